@@ -1,0 +1,39 @@
+// Vovodevoru: the game's executable. Reads the command line, picks a backend and runs the game.
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+
+#include "engine/backend/sdl/SdlBackend.hpp"
+#include "engine/script/Runner.hpp"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Vovodevoru - a 2D story game"};
+    engine::RunOptions o;
+    o.contentDir = GAME_CONTENT_DIR;
+    if (const char* env = std::getenv("VOVODEVORU_CONTENT")) o.contentDir = env;
+
+    std::string content, dataDir, platform = "desktop";
+    long frames = -1;
+    double seconds = -1;
+    app.add_flag("--headless", o.headless, "Run without a window, at a fixed 1/60 s per frame");
+    app.add_flag("--offscreen", o.offscreen, "Draw the picture into memory (screenshots without a display)");
+    app.add_option("--script", o.scriptFile, "Play an automation script");
+    app.add_option("--scene", o.scene, "Start in this scene");
+    app.add_option("--frames", frames, "Stop after this many frames");
+    app.add_option("--seconds", seconds, "Stop after this many seconds");
+    app.add_option("--seed", o.seed, "Seed of the random numbers");
+    app.add_option("--lang", o.language, "System language (pt, en, ...)");
+    app.add_option("--platform", platform, "desktop or phone")->check(CLI::IsMember({"desktop", "phone"}));
+    app.add_option("--log", o.logFile, "Also write the debug log to this file");
+    app.add_option("--data-dir", dataDir, "Folder for the save file and the settings");
+    app.add_option("--content", content, "The game's content folder");
+    CLI11_PARSE(app, argc, argv);
+
+    if (!content.empty()) o.contentDir = content;
+    if (!dataDir.empty()) o.dataDir = dataDir;
+    if (frames >= 0) o.frames = frames;
+    if (seconds >= 0) o.seconds = seconds;
+    o.platform = platform == "phone" ? engine::PlatformKind::Phone : engine::PlatformKind::Desktop;
+    if (o.offscreen) o.headless = true;
+    return engine::runGame(o, engine::makeSdlBackend);
+}

@@ -1,0 +1,42 @@
+// One frame of a scene with 1,000 objects, each with a per-frame component.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.hpp"
+#include "engine/backend/headless/HeadlessBackend.hpp"
+#include "engine/core/Engine.hpp"
+
+namespace {
+
+class Spinner : public engine::Component {
+public:
+    float speed = 90;
+    void update() override {
+        auto& t = transform();
+        t.setLocalRotation(t.localRotation() + speed * engine().time().deltaTime());
+    }
+};
+
+void BM_FrameOf1000Objects(benchmark::State& state) {
+    engine::EngineOptions o;
+    o.contentDir = GAME_CONTENT_DIR;
+    o.dataDir = std::filesystem::temp_directory_path() / "vovodevoru-bench";
+    o.echoLog = false;
+    engine::Engine e(o);
+    engine::HeadlessBackend backend({1280, 720});
+    e.setBackend(&backend);
+    for (int i = 0; i < 1000; ++i) e.createObject("Spinner " + std::to_string(i)).addComponent<Spinner>();
+    for (int i = 0; i < 10; ++i) e.frame(1.0 / 60.0);  // settle: starts, order, buffers
+
+    std::size_t before = bench::allocationCount();
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        e.frame(1.0 / 60.0);
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(bench::allocationCount() - before) / double(frames);
+}
+BENCHMARK(BM_FrameOf1000Objects)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

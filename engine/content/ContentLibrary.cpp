@@ -1,0 +1,163 @@
+#include "engine/content/ContentLibrary.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/storage/Platform.hpp"
+
+namespace engine {
+
+namespace {
+bool parseJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error) {
+    std::string text;
+    if (!readFile(file, text)) {
+        error = file.string() + ": cannot read the file";
+        return false;
+    }
+    try {
+        out = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        error = file.string() + ": not valid JSON (" + e.what() + ")";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+ContentLibrary::ContentLibrary(std::filesystem::path root, Log& log) : root_(std::move(root)), log_(log) {
+    std::string error;
+    auto gameFile = root_ / "game.json";
+    if (std::filesystem::exists(gameFile)) {
+        if (!parseJsonFile(gameFile, config_, error) || !config_.is_object()) {
+            log_.error("content: " + (error.empty() ? gameFile.string() + ": not an object" : error));
+            config_ = nlohmann::json::object();
+        }
+    }
+    if (std::filesystem::exists(root_ / "scenes" / "catalogue.json") && !loadCatalogue(error))
+        log_.error("content: " + error);
+}
+
+std::optional<std::filesystem::path> ContentLibrary::resolve(std::string_view relative) const {
+    std::filesystem::path rel(relative);
+    if (rel.is_absolute()) return std::nullopt;
+    for (auto& part : rel)
+        if (part == "..") return std::nullopt;
+    return root_ / rel;
+}
+
+bool ContentLibrary::loadCatalogue(std::string& error) {
+    catalogue_.clear();
+    nlohmann::json j;
+    auto file = root_ / "scenes" / "catalogue.json";
+    if (!parseJsonFile(file, j, error)) return false;
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+        error = file.string() + ": expected {\"scenes\": [...]}";
+        return false;
+    }
+    for (auto& s : j["scenes"]) {
+        if (!s.is_object() || !s.contains("name") || !s.contains("file") || !s["name"].is_string() ||
+            !s["file"].is_string()) {
+            error = file.string() + ": every scene needs a \"name\" and a \"file\"";
+            catalogue_.clear();
+            return false;
+        }
+        catalogue_.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
+    }
+    return true;
+}
+
+const CatalogueEntry* ContentLibrary::findScene(std::string_view name) const {
+    for (auto& e : catalogue_)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+int ContentLibrary::sceneIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < catalogue_.size(); ++i)
+        if (catalogue_[i].name == name) return int(i);
+    return -1;
+}
+
+std::shared_ptr<const SceneData> ContentLibrary::parse(const std::filesystem::path& file, std::string name,
+                                                       std::string& error) {
+    auto data = std::make_shared<SceneData>();
+    data->name = std::move(name);
+    data->file = file;
+    if (!parseJsonFile(file, data->root, error)) return nullptr;
+    return data;
+}
+
+std::shared_ptr<const SceneData> ContentLibrary::scene(std::string_view name, std::string& error) {
+    if (auto it = scenes_.find(name); it != scenes_.end()) return it->second;
+    const CatalogueEntry* entry = findScene(name);
+    if (!entry) {
+        error = "no scene named \"" + std::string(name) + "\" in the catalogue";
+        return nullptr;
+    }
+    auto path = resolve("scenes/" + entry->file);
+    if (!path) {
+        error = "scene \"" + std::string(name) + "\": bad file name \"" + entry->file + "\"";
+        return nullptr;
+    }
+    auto data = parse(*path, std::string(name), error);
+    if (data) scenes_.emplace(std::string(name), data);
+    return data;
+}
+
+std::shared_ptr<const SceneData> ContentLibrary::templ(std::string_view name, std::string& error) {
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+    auto path = resolve("templates/" + std::string(name) + ".json");
+    if (!path || name.find('/') != std::string_view::npos) {
+        error = "bad template name \"" + std::string(name) + "\"";
+        return nullptr;
+    }
+    if (!std::filesystem::exists(*path)) {
+        error = "no template named \"" + std::string(name) + "\"";
+        return nullptr;
+    }
+    auto data = parse(*path, std::string(name), error);
+    if (data) templates_.emplace(std::string(name), data);
+    return data;
+}
+
+std::shared_ptr<const nlohmann::json> ContentLibrary::json(std::string_view relative, std::string& error) {
+    if (auto it = json_.find(relative); it != json_.end()) return it->second;
+    auto path = resolve(relative);
+    if (!path) {
+        error = "bad content path \"" + std::string(relative) + "\"";
+        return nullptr;
+    }
+    auto j = std::make_shared<nlohmann::json>();
+    if (!parseJsonFile(*path, *j, error)) return nullptr;
+    json_.emplace(std::string(relative), j);
+    return j;
+}
+
+Vec2 ContentLibrary::referenceResolution() const {
+    auto it = config_.find("referenceResolution");
+    if (it != config_.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
+        return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    return {1280, 720};
+}
+
+std::string ContentLibrary::appName() const {
+    auto it = config_.find("appName");
+    return it != config_.end() && it->is_string() ? it->get<std::string>() : std::string("vovodevoru");
+}
+
+void ContentLibrary::addScene(std::string name, nlohmann::json root) {
+    auto data = std::make_shared<SceneData>();
+    data->name = name;
+    data->file = "<" + name + ">";
+    data->root = std::move(root);
+    if (!findScene(name)) catalogue_.push_back({name, data->file.string()});
+    scenes_[name] = data;
+}
+
+void ContentLibrary::addTemplate(std::string name, nlohmann::json root) {
+    auto data = std::make_shared<SceneData>();
+    data->name = name;
+    data->file = "<template " + name + ">";
+    data->root = std::move(root);
+    templates_[name] = data;
+}
+
+}  // namespace engine

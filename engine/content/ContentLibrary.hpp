@@ -1,0 +1,73 @@
+#pragma once
+// The game's content folder: the scene catalogue, scene and template files (parsed once and
+// kept), and the game's own settings file (title, reference resolution, data folder name).
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+class Log;
+
+/// A parsed scene or template file.
+struct SceneData {
+    std::string name;  // scene name, or template name
+    std::filesystem::path file;
+    nlohmann::json root;
+};
+
+struct CatalogueEntry {
+    std::string name;  // exact, with spaces and accents
+    std::string file;  // relative to content/scenes
+};
+
+class ContentLibrary {
+public:
+    ContentLibrary(std::filesystem::path root, Log& log);
+
+    const std::filesystem::path& root() const { return root_; }
+    /// A path inside the content folder. Refuses paths that climb out of it.
+    std::optional<std::filesystem::path> resolve(std::string_view relative) const;
+
+    /// The scenes in start order. The first one is where the game begins.
+    const std::vector<CatalogueEntry>& catalogue() const { return catalogue_; }
+    const CatalogueEntry* findScene(std::string_view name) const;
+    int sceneIndex(std::string_view name) const;
+    /// Reads the catalogue again (tests point the engine at fixture folders).
+    bool loadCatalogue(std::string& error);
+
+    /// The parsed file of a scene; null with `error` set when it is missing or not JSON.
+    std::shared_ptr<const SceneData> scene(std::string_view name, std::string& error);
+    /// The parsed file of a template (content/templates/NAME.json).
+    std::shared_ptr<const SceneData> templ(std::string_view name, std::string& error);
+    /// Any JSON file of the content folder (texts, tables).
+    std::shared_ptr<const nlohmann::json> json(std::string_view relative, std::string& error);
+
+    /// Settings of the game itself (content/game.json); empty object when absent.
+    const nlohmann::json& gameConfig() const { return config_; }
+    Vec2 referenceResolution() const;
+    std::string appName() const;
+
+    /// Adds a scene or template made in code (tests).
+    void addScene(std::string name, nlohmann::json root);
+    void addTemplate(std::string name, nlohmann::json root);
+
+private:
+    std::shared_ptr<const SceneData> parse(const std::filesystem::path& file, std::string name, std::string& error);
+    std::filesystem::path root_;
+    Log& log_;
+    nlohmann::json config_ = nlohmann::json::object();
+    std::vector<CatalogueEntry> catalogue_;
+    std::map<std::string, std::shared_ptr<const SceneData>, std::less<>> scenes_, templates_;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> json_;
+};
+
+}  // namespace engine

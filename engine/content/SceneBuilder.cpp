@@ -1,0 +1,219 @@
+#include "engine/content/SceneBuilder.hpp"
+
+#include "engine/core/Engine.hpp"
+
+namespace engine {
+
+namespace {
+constexpr int kMaxTemplateDepth = 16;
+
+std::string_view firstSegment(std::string_view path, std::string_view& rest) {
+    auto slash = path.find('/');
+    if (slash == std::string_view::npos) {
+        rest = {};
+        return path;
+    }
+    rest = path.substr(slash + 1);
+    return path.substr(0, slash);
+}
+
+GameObject* findAnywhere(GameObject& o, std::string_view name, std::string_view rest, bool includeInactive) {
+    if (!includeInactive && !o.activeInHierarchy()) return nullptr;
+    if (o.isRemoved()) return nullptr;
+    if (o.name() == name) {
+        if (rest.empty()) return &o;
+        if (GameObject* c = o.findChild(rest); c && (includeInactive || c->activeInHierarchy())) return c;
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        if (GameObject* f = findAnywhere(o.child(i), name, rest, includeInactive)) return f;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* findBelow(GameObject& start, std::string_view path, bool includeInactive) {
+    std::string_view rest;
+    std::string_view name = firstSegment(path, rest);
+    return findAnywhere(start, name, rest, includeInactive);
+}
+
+GameObject* findInRoots(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path,
+                        bool includeInactive) {
+    if (path.empty()) return nullptr;
+    if (path.front() == '/') path.remove_prefix(1);
+    for (auto& r : roots)
+        if (GameObject* f = findBelow(*r, path, includeInactive)) return f;
+    return nullptr;
+}
+
+SceneBuilder::SceneBuilder(Engine& engine, std::shared_ptr<const SceneData> data)
+    : engine_(engine), data_(std::move(data)) {
+    ctx_.file = data_->file.string();
+    ctx_.resolve = [this](std::string_view p) { return resolvePath(p); };
+    const Json& root = data_->root;
+    if (root.is_object() && root.contains("objects")) objects_ = &root["objects"];
+    else if (root.is_object() && root.contains("name")) isTemplate_ = true;
+}
+
+std::size_t SceneBuilder::rootCount() const {
+    if (isTemplate_) return 1;
+    return objects_ && objects_->is_array() ? objects_->size() : 0;
+}
+
+GameObject* SceneBuilder::resolvePath(std::string_view path) const {
+    if (GameObject* o = findInRoots(roots_, path, true)) return o;
+    return engine_.findAny(path);
+}
+
+bool SceneBuilder::buildSome(std::size_t count) {
+    try {
+        if (!isTemplate_ && (!objects_ || !objects_->is_array()))
+            ctx_.fail("a scene file is {\"objects\": [...]}, a template file is one object");
+        std::size_t end = std::min(rootCount(), next_ + count);
+        for (; next_ < end; ++next_) {
+            const Json& j = isTemplate_ ? data_->root : (*objects_)[next_];
+            roots_.push_back(buildObject(j, nullptr, 0));
+        }
+        return true;
+    } catch (const ContentError& e) {
+        error_ = e.what();
+    } catch (const std::exception& e) {
+        error_ = ctx_.file + ": " + e.what();
+    }
+    roots_.clear();
+    return false;
+}
+
+bool SceneBuilder::finish() {
+    try {
+        ctx_.runDeferred();
+        return true;
+    } catch (const ContentError& e) {
+        error_ = e.what();
+    } catch (const std::exception& e) {
+        error_ = ctx_.file + ": " + e.what();
+    }
+    roots_.clear();
+    return false;
+}
+
+std::unique_ptr<GameObject> SceneBuilder::buildTemplate(Engine& engine, std::shared_ptr<const SceneData> data,
+                                                        std::string& error) {
+    SceneBuilder b(engine, std::move(data));
+    if (!b.isTemplate_) {
+        error = b.ctx_.file + ": a template file is one object with a \"name\"";
+        return nullptr;
+    }
+    if (!b.buildSome(1) || !b.finish()) {
+        error = b.error();
+        return nullptr;
+    }
+    auto roots = b.take();
+    return std::move(roots.front());
+}
+
+std::unique_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject* parent, int depth) {
+    if (!j.is_object()) ctx_.fail("an object must be a JSON object");
+    if (!j.contains("name") || !j["name"].is_string()) ctx_.fail("every object needs a \"name\"");
+    std::string name = j["name"].get<std::string>();
+    std::string previous = ctx_.object;
+    ctx_.object = previous.empty() ? name : previous + "/" + name;
+
+    std::unique_ptr<GameObject> obj;
+    if (j.contains("template")) {
+        if (!j["template"].is_string()) ctx_.fail("\"template\" must be a template name");
+        if (depth >= kMaxTemplateDepth) ctx_.fail("templates nest too deep (a template that uses itself?)");
+        std::string error;
+        auto t = engine_.content().templ(j["template"].get<std::string>(), error);
+        if (!t) ctx_.fail(error);
+        usedTemplates_.push_back(t);
+        if (!t->root.is_object()) ctx_.fail("template " + t->name + " is not an object");
+        std::string file = ctx_.file;
+        ctx_.file = t->file.string();
+        obj = buildObject(t->root, parent, depth + 1);
+        ctx_.file = file;
+        obj->setName(name);
+        applyObject(*obj, j, depth, true);
+    } else {
+        obj = std::make_unique<GameObject>(engine_, name);
+        applyObject(*obj, j, depth, false);
+    }
+    ctx_.object = previous;
+    return obj;
+}
+
+void SceneBuilder::applyObject(GameObject& o, const Json& j, int depth, bool fromTemplate) {
+    for (auto& [key, v] : j.items()) {
+        if (key == "name" || key == "template") continue;
+        if (key == "tag") {
+            std::string tag;
+            loadString(v, tag, ctx_);
+            o.setTag(tag);
+        } else if (key == "layer") {
+            int layer = 0;
+            loadInt(v, layer, ctx_);
+            if (layer < 0 || layer > 31) ctx_.fail("layer must be 0 to 31");
+            o.setLayer(layer);
+        } else if (key == "active") {
+            bool active = true;
+            loadBool(v, active, ctx_);
+            o.setActive(active);
+        } else if (key == "position") {
+            Vec3 p;
+            loadVec3(v, p, ctx_);
+            o.transform().setLocalPosition(p);
+        } else if (key == "rotation") {
+            float r = 0;
+            loadFloat(v, r, ctx_);
+            o.transform().setLocalRotation(r);
+        } else if (key == "scale") {
+            Vec3 s{1, 1, 1};
+            if (v.is_number()) s = {v.get<float>(), v.get<float>(), 1};
+            else {
+                loadVec3(v, s, ctx_);
+                if (v.size() == 2) s.z = 1;
+            }
+            o.transform().setLocalScale(s);
+        } else if (key == "components") {
+            addComponents(o, v, fromTemplate);
+        } else if (key == "children") {
+            forEachInArray(v, ctx_, [&](const Json& c) {
+                auto child = buildObject(c, &o, depth);
+                child->parent_ = &o;
+                o.children_.push_back(std::move(child));
+            });
+        } else if (key == "keepAcrossLoads") {
+            bool keep = false;
+            loadBool(v, keep, ctx_);
+            o.keepAcrossLoads_ = keep;
+        } else {
+            ctx_.fail("unknown object key \"" + key + "\"");
+        }
+    }
+}
+
+void SceneBuilder::addComponents(GameObject& o, const Json& list, bool merge) {
+    forEachInArray(list, ctx_, [&](const Json& c) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            ctx_.fail("every component needs a \"type\"");
+        std::string typeName = c["type"].get<std::string>();
+        const TypeInfo* type = TypeRegistry::instance().find(typeName);
+        if (!type) ctx_.fail("unknown component type \"" + typeName + "\"");
+        Component* target = merge ? o.findComponent(typeName) : nullptr;
+        if (!target) {
+            if (!type->create) ctx_.fail("component type \"" + typeName + "\" cannot be created from content");
+            target = &o.addComponent(type->create(), type);
+        }
+        for (auto& [key, v] : c.items()) {
+            if (key == "type") continue;
+            if (key == "enabled") {
+                bool enabled = true;
+                loadBool(v, enabled, ctx_);
+                target->enabled_ = enabled;
+                continue;
+            }
+            setField(*target, *type, key, v, ctx_);
+        }
+    });
+}
+
+}  // namespace engine

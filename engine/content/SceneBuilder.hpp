@@ -1,0 +1,59 @@
+#pragma once
+// Builds scene objects from a parsed scene or template file, without any callbacks: the objects
+// are handed to the engine, which attaches them to the live scene. Any content problem (unknown
+// type, field, enum value or path) fails the whole build with the file and the object named.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentLibrary.hpp"
+#include "engine/content/TypeRegistry.hpp"
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+class SceneBuilder {
+public:
+    SceneBuilder(Engine& engine, std::shared_ptr<const SceneData> data);
+
+    /// Number of root objects a scene file lists (1 for a template).
+    std::size_t rootCount() const;
+    std::size_t built() const { return next_; }
+    /// Builds up to `count` more roots. False (with error()) on a content problem.
+    bool buildSome(std::size_t count);
+    /// Resolves references between objects. False (with error()) when one is broken.
+    bool finish();
+    std::vector<std::unique_ptr<GameObject>> take() { return std::move(roots_); }
+    const std::string& error() const { return error_; }
+
+    /// Builds a template's object in one go.
+    static std::unique_ptr<GameObject> buildTemplate(Engine& engine, std::shared_ptr<const SceneData> data,
+                                                     std::string& error);
+
+private:
+    std::unique_ptr<GameObject> buildObject(const Json& j, GameObject* parent, int depth);
+    void applyObject(GameObject& o, const Json& j, int depth, bool fromTemplate);
+    void addComponents(GameObject& o, const Json& list, bool merge);
+    GameObject* resolvePath(std::string_view path) const;
+
+    Engine& engine_;
+    std::shared_ptr<const SceneData> data_;
+    const Json* objects_ = nullptr;
+    bool isTemplate_ = false;
+    LoadContext ctx_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::size_t next_ = 0;
+    std::string error_;
+    std::vector<std::shared_ptr<const SceneData>> usedTemplates_;  // kept alive for deferred fixups
+};
+
+/// Finds an object below (or at) the given roots by name or path: the first segment matches any
+/// object in scene order, the rest are children by name.
+GameObject* findInRoots(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path,
+                        bool includeInactive);
+GameObject* findBelow(GameObject& start, std::string_view path, bool includeInactive);
+
+}  // namespace engine

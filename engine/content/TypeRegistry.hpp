@@ -1,0 +1,374 @@
+#pragma once
+// Component types and their content tables. Each component type declares, once and in its own
+// source file, the fields that content may set and scripts may read, and the operations that
+// content (buttons, sliders, animation events) and scripts may call:
+//
+//   class Door : public engine::Component {
+//   public:
+//       float openTime = 1;
+//       void open();
+//       static void describe(engine::TypeBuilder<Door>& type);
+//   };
+//
+//   ENGINE_REGISTER_COMPONENT(Door)
+//   void Door::describe(engine::TypeBuilder<Door>& type) {
+//       type.field("openTime", &Door::openTime).operation("open", &Door::open);
+//   }
+#include <functional>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/content/Value.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Log;
+
+using Json = nlohmann::json;
+
+/// A content problem: which file, which object, what is wrong.
+class ContentError : public std::runtime_error {
+public:
+    ContentError(std::string file, std::string object, const std::string& message)
+        : std::runtime_error(format(file, object, message)), file_(std::move(file)), object_(std::move(object)) {}
+    const std::string& file() const { return file_; }
+    const std::string& object() const { return object_; }
+
+private:
+    static std::string format(const std::string& file, const std::string& object, const std::string& msg) {
+        return file + (object.empty() ? "" : ": object \"" + object + "\"") + ": " + msg;
+    }
+    std::string file_, object_;
+};
+
+/// What the loader knows while it reads one file: where errors point to, and the references
+/// that can only be resolved once every object of the file exists.
+class LoadContext {
+public:
+    std::string file;
+    std::string object;  // path of the object being read
+    /// Finds an object by path among the objects being loaded, then in the live scene.
+    std::function<GameObject*(std::string_view path)> resolve;
+
+    [[noreturn]] void fail(const std::string& message) const { throw ContentError(file, object, message); }
+    /// Runs `fixup` after every object of the file exists; errors still name this object.
+    void defer(std::function<void()> fixup);
+    void runDeferred();
+
+private:
+    std::vector<std::pair<std::string, std::function<void()>>> deferred_;
+};
+
+struct EnumEntry {
+    std::string_view name;
+    int value;
+};
+
+/// Declares the names of an enum at namespace scope, for content and scripts.
+#define ENGINE_ENUM_NAMES(E, ...)                                                        \
+    inline std::span<const ::engine::EnumEntry> engineEnumEntries(E*) {                  \
+        static constexpr ::engine::EnumEntry entries[] = {__VA_ARGS__};                  \
+        return entries;                                                                  \
+    }
+/// The same for an enum declared inside a class; write it inside the class.
+#define ENGINE_MEMBER_ENUM_NAMES(E, ...)                                                 \
+    friend std::span<const ::engine::EnumEntry> engineEnumEntries(E*) {                  \
+        static constexpr ::engine::EnumEntry entries[] = {__VA_ARGS__};                  \
+        return entries;                                                                  \
+    }
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires(E* e) { engineEnumEntries(e); };
+
+template <NamedEnum E>
+std::string_view enumName(E value) {
+    for (auto& e : engineEnumEntries(static_cast<E*>(nullptr)))
+        if (e.value == static_cast<int>(value)) return e.name;
+    return "?";
+}
+
+template <NamedEnum E>
+bool enumFromName(std::string_view name, E& out) {
+    for (auto& e : engineEnumEntries(static_cast<E*>(nullptr)))
+        if (e.name == name) {
+            out = static_cast<E>(e.value);
+            return true;
+        }
+    return false;
+}
+
+/// A call of a content-callable operation written in content: a button's click, a slider's
+/// change, an animation event. The target is found by path when the content loads.
+struct OperationCall {
+    Ref<GameObject> target;
+    std::string targetPath;
+    std::string component;
+    std::string operation;
+    Value argument;  // monostate: none; for a slider, the slider's value replaces it
+    explicit operator bool() const { return !operation.empty(); }
+    /// Calls the operation; logs and returns false when the target or operation is gone.
+    bool invoke(Log& log) const;
+    bool invoke(Log& log, const Value& argument) const;
+};
+
+// --- field codecs: how a field of type T is read from content and shown to scripts ---
+
+template <class T, class = void>
+struct FieldCodec;  // no codec: the field type is not supported in content
+
+void loadBool(const Json& j, bool& out, LoadContext& ctx);
+void loadInt(const Json& j, int& out, LoadContext& ctx);
+void loadFloat(const Json& j, float& out, LoadContext& ctx);
+void loadString(const Json& j, std::string& out, LoadContext& ctx);
+void loadVec2(const Json& j, Vec2& out, LoadContext& ctx);
+void loadVec3(const Json& j, Vec3& out, LoadContext& ctx);
+void loadColor(const Json& j, Color& out, LoadContext& ctx);
+void loadEnum(const Json& j, int& out, std::span<const EnumEntry> entries, LoadContext& ctx);
+void loadObjectRef(const Json& j, Ref<GameObject>& out, LoadContext& ctx);
+void loadOperationCall(const Json& j, OperationCall& out, LoadContext& ctx);
+/// Resolves a component reference: the first component on the object at the path for which
+/// `accept` returns non-null.
+void loadComponentRef(const Json& j, std::function<bool(GameObject&)> assign, std::string_view typeName,
+                      LoadContext& ctx);
+/// Iterates a JSON array (error when `j` is not one).
+void forEachInArray(const Json& j, LoadContext& ctx, const std::function<void(const Json&)>& f);
+std::string refToString(const GameObject* o);
+
+template <> struct FieldCodec<bool> {
+    static void load(const Json& j, bool& v, LoadContext& c) { loadBool(j, v, c); }
+    static Value read(bool v) { return v; }
+};
+template <> struct FieldCodec<int> {
+    static void load(const Json& j, int& v, LoadContext& c) { loadInt(j, v, c); }
+    static Value read(int v) { return v; }
+};
+template <> struct FieldCodec<float> {
+    static void load(const Json& j, float& v, LoadContext& c) { loadFloat(j, v, c); }
+    static Value read(float v) { return v; }
+};
+template <> struct FieldCodec<std::string> {
+    static void load(const Json& j, std::string& v, LoadContext& c) { loadString(j, v, c); }
+    static Value read(const std::string& v) { return v; }
+};
+template <> struct FieldCodec<Vec2> {
+    static void load(const Json& j, Vec2& v, LoadContext& c) { loadVec2(j, v, c); }
+    static Value read(Vec2 v) { return v; }
+};
+template <> struct FieldCodec<Vec3> {
+    static void load(const Json& j, Vec3& v, LoadContext& c) { loadVec3(j, v, c); }
+    static Value read(Vec3 v) { return v; }
+};
+template <> struct FieldCodec<Color> {
+    static void load(const Json& j, Color& v, LoadContext& c) { loadColor(j, v, c); }
+    static Value read(Color v) { return v; }
+};
+template <NamedEnum E> struct FieldCodec<E> {
+    static void load(const Json& j, E& v, LoadContext& c) {
+        int i = static_cast<int>(v);
+        loadEnum(j, i, engineEnumEntries(static_cast<E*>(nullptr)), c);
+        v = static_cast<E>(i);
+    }
+    static Value read(E v) { return EnumValue{static_cast<int>(v), enumName(v)}; }
+};
+template <> struct FieldCodec<Ref<GameObject>> {
+    static void load(const Json& j, Ref<GameObject>& v, LoadContext& c) { loadObjectRef(j, v, c); }
+    static Value read(const Ref<GameObject>& v) { return refToString(v.get()); }
+};
+template <class C>
+    requires(std::is_base_of_v<Component, C>)
+struct FieldCodec<Ref<C>> {
+    static void load(const Json& j, Ref<C>& v, LoadContext& c);
+    static Value read(const Ref<C>& v);
+};
+template <> struct FieldCodec<OperationCall> {
+    static void load(const Json& j, OperationCall& v, LoadContext& c) { loadOperationCall(j, v, c); }
+    static Value read(const OperationCall& v) {
+        return v ? v.targetPath + " " + v.component + "." + v.operation : std::string();
+    }
+};
+template <class T> struct FieldCodec<std::vector<T>> {
+    static void load(const Json& j, std::vector<T>& v, LoadContext& c) {
+        // Element references are fixed up later, so the elements must not move after this.
+        v.clear();
+        std::size_t n = 0;
+        forEachInArray(j, c, [&](const Json&) { ++n; });
+        v.resize(n);
+        std::size_t i = 0;
+        forEachInArray(j, c, [&](const Json& e) { FieldCodec<T>::load(e, v[i++], c); });
+    }
+    static Value read(const std::vector<T>& v) {
+        std::string s = "[";
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (i) s += ", ";
+            Value e = FieldCodec<T>::read(v[i]);
+            s += std::holds_alternative<std::string>(e) ? std::get<std::string>(e) : toString(e);
+        }
+        return s + "]";
+    }
+};
+
+// --- type descriptions ---
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component&, const Json&, LoadContext&)> load;
+    std::function<Value(const Component&)> read;
+};
+
+enum class ArgKind { None, Bool, Int, Float, String };
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component&, const Value&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;  // null for abstract types
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    std::type_index base = typeid(void);  // a registered base type whose table is inherited
+
+    const FieldInfo* field(std::string_view n) const;
+    const OperationInfo* operation(std::string_view n) const;
+    /// True when this type is `typeName` or derives from a registered type of that name.
+    bool isA(std::string_view typeName) const;
+    const TypeInfo* baseInfo() const;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class M>
+    TypeBuilder& field(std::string name, M T::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.load = [member](Component& c, const Json& j, LoadContext& ctx) {
+            FieldCodec<M>::load(j, static_cast<T&>(c).*member, ctx);
+        };
+        f.read = [member](const Component& c) { return FieldCodec<M>::read(static_cast<const T&>(c).*member); };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    /// A value computed by a getter, readable by scripts but not set by content.
+    template <class R>
+    TypeBuilder& readable(std::string name, R (T::*getter)() const) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.read = [getter](const Component& c) {
+            return FieldCodec<std::decay_t<R>>::read((static_cast<const T&>(c).*getter)());
+        };
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    TypeBuilder& operation(std::string name, void (T::*fn)()) {
+        return add(std::move(name), ArgKind::None, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
+    }
+    TypeBuilder& operation(std::string name, void (T::*fn)(bool)) {
+        return add(std::move(name), ArgKind::Bool, [fn](Component& c, const Value& v) {
+            (static_cast<T&>(c).*fn)(std::holds_alternative<bool>(v) && std::get<bool>(v));
+        });
+    }
+    TypeBuilder& operation(std::string name, void (T::*fn)(int)) {
+        return add(std::move(name), ArgKind::Int, [fn](Component& c, const Value& v) {
+            (static_cast<T&>(c).*fn)(std::holds_alternative<int>(v) ? std::get<int>(v) : 0);
+        });
+    }
+    TypeBuilder& operation(std::string name, void (T::*fn)(float)) {
+        return add(std::move(name), ArgKind::Float, [fn](Component& c, const Value& v) {
+            float f = std::holds_alternative<float>(v) ? std::get<float>(v)
+                      : std::holds_alternative<int>(v) ? float(std::get<int>(v)) : 0.0f;
+            (static_cast<T&>(c).*fn)(f);
+        });
+    }
+    TypeBuilder& operation(std::string name, void (T::*fn)(const std::string&)) {
+        return add(std::move(name), ArgKind::String, [fn](Component& c, const Value& v) {
+            static const std::string empty;
+            (static_cast<T&>(c).*fn)(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : empty);
+        });
+    }
+    TypeBuilder& operation(std::string name, void (T::*fn)(std::string)) {
+        return add(std::move(name), ArgKind::String, [fn](Component& c, const Value& v) {
+            (static_cast<T&>(c).*fn)(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string());
+        });
+    }
+
+    /// Inherits the table of a registered base component type.
+    template <class B>
+        requires std::is_base_of_v<B, T>
+    TypeBuilder& base() {
+        info_.base = typeid(B);
+        return *this;
+    }
+
+private:
+    TypeBuilder& add(std::string name, ArgKind kind, std::function<void(Component&, const Value&)> fn) {
+        info_.operations.push_back({std::move(name), kind, std::move(fn)});
+        return *this;
+    }
+    TypeInfo& info_;
+};
+
+/// Every component type, by name and by C++ type. Filled by static registration.
+class TypeRegistry {
+public:
+    static TypeRegistry& instance();
+
+    template <class T>
+    bool add(std::string name, void (*describe)(TypeBuilder<T>&)) {
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::move(name);
+        info->type = typeid(T);
+        if constexpr (!std::is_abstract_v<T>) info->create = [] { return std::unique_ptr<Component>(new T()); };
+        TypeBuilder<T> b(*info);
+        if (describe) describe(b);
+        return insert(std::move(info));
+    }
+    /// A type with no content table (a test's helper component).
+    template <class T>
+    bool add(std::string name) {
+        return add<T>(std::move(name), nullptr);
+    }
+
+    const TypeInfo* find(std::string_view name) const;
+    const TypeInfo* find(std::type_index type) const;
+    std::vector<const TypeInfo*> all() const;
+
+private:
+    bool insert(std::unique_ptr<TypeInfo> info);
+    std::vector<std::unique_ptr<TypeInfo>> types_;
+};
+
+/// Converts a content or script argument to what an operation takes.
+bool argumentFromJson(const Json& j, ArgKind kind, Value& out);
+bool argumentFromText(std::string_view text, ArgKind kind, Value& out);
+
+/// Sets a field from JSON through the type's table (used by the loader and by tools).
+void setField(Component& c, const TypeInfo& type, std::string_view field, const Json& value, LoadContext& ctx);
+/// Reads a field through the type's table. False when there is no such field.
+bool readField(const Component& c, std::string_view field, Value& out);
+/// Calls an operation through the type's table. False with `error` set when it cannot.
+bool callOperation(Component& c, std::string_view operation, const Value& argument, std::string& error);
+
+}  // namespace engine
+
+/// Registers a component type with its content table (the type's static `describe`).
+#define ENGINE_REGISTER_COMPONENT(T) \
+    [[maybe_unused]] static const bool engineRegistered_##T = ::engine::TypeRegistry::instance().add<T>(#T, &T::describe);

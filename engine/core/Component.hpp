@@ -1,0 +1,87 @@
+#pragma once
+// The base of every behaviour. The engine calls the virtual callbacks below at fixed points of
+// the frame; inactive objects and disabled components get none of the per-frame ones.
+#include <string_view>
+
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+struct TypeInfo;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+
+    /// The registered type (null for a type that was never registered).
+    const TypeInfo* typeInfo() const { return type_; }
+    std::string_view typeName() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    /// Enabled, not removed, and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool isRemoved() const { return removed_; }
+
+    template <class T> T* getComponent() const;
+    template <class T> T* getComponentInParent() const;
+    template <class T> T* getComponentInChildren() const;
+
+    /// Starts a timed routine owned by this component. See Routine.hpp for the contract.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+    // --- callbacks, in frame order ---
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    virtual void onTriggerEnter(Collider& other) {}
+    virtual void onTriggerStay(Collider& other) {}
+    virtual void onTriggerExit(Collider& other) {}
+    virtual void onCollisionEnter(const Collision& collision) {}
+    virtual void onCollisionExit(const Collision& collision) {}
+    /// The primary pointer went down on this object's collider or UI widget.
+    virtual void onPointerDown() {}
+    /// The primary pointer went down and then up on this object's collider or UI widget.
+    virtual void onPointerClick() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class SceneBuilder;
+    GameObject* owner_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableSent_ = false;  // onEnable delivered and onDisable not yet
+    bool removed_ = false;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.hpp"
+
+namespace engine {
+template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
+template <class T> T* Component::getComponentInParent() const { return owner_->getComponentInParent<T>(); }
+template <class T> T* Component::getComponentInChildren() const { return owner_->getComponentInChildren<T>(); }
+}  // namespace engine

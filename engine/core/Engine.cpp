@@ -1,0 +1,457 @@
+#include "engine/core/Engine.hpp"
+
+#include <algorithm>
+
+#include "engine/backend/Backend.hpp"
+#include "engine/content/ContentLibrary.hpp"
+#include "engine/content/SceneBuilder.hpp"
+
+namespace engine {
+
+namespace {
+// Roots built per frame by a background load: enough to be quick, few enough to show progress.
+constexpr std::size_t kRootsPerLoadFrame = 16;
+}  // namespace
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
+    log_.setEcho(options_.echoLog);
+    content_ = std::make_unique<ContentLibrary>(options_.contentDir, log_);
+    platform_.setKind(options_.platform);
+    if (options_.systemLanguage.empty()) platform_.detectSystemLanguage();
+    else platform_.setSystemLanguage(options_.systemLanguage);
+    platform_.setDataDir(options_.dataDir.empty() ? Platform::defaultDataDir(content_->appName()) : options_.dataDir);
+    settings_ = std::make_unique<Settings>(platform_.dataDir() / "settings.json", log_);
+}
+
+Engine::~Engine() {
+    // Tear the scene down with callbacks, as a scene unload would, then free everything.
+    for (auto& [t, s] : services_) s->sceneUnloading();
+    while (!roots_.empty()) removeObject(*roots_.back());  // moves it to the graveyard
+    routines_.clear();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    services_.clear();
+}
+
+Vec2 Engine::screenSize() const {
+    if (backend_) return backend_->screenSize();
+    return content_->referenceResolution();
+}
+
+void Engine::addService(std::type_index type, std::unique_ptr<EngineService> service) {
+    services_.emplace_back(type, std::move(service));
+}
+
+bool Engine::screenPointOf(const GameObject& object, Vec2& out) const {
+    for (auto& [t, s] : services_)
+        if (s->screenPointOf(object, out)) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+template <class F> void Engine::forEachActive(F&& f) {
+    if (orderDirty_) rebuildOrder();
+    // Index loop over a list that only changes at the next rebuild; removed components linger in
+    // the graveyard until the end of the frame, so the pointers stay valid.
+    const std::size_t n = order_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = order_[i];
+        if (c->started_ && c->isActiveAndEnabled()) f(*c);
+    }
+}
+
+void Engine::frame(double realSeconds) {
+    inFrame_ = true;
+    // 1. input
+    input_.beginFrame();
+    if (backend_) backend_->pollEvents(*this);
+    // 2. clocks
+    int steps = time_.advance(realSeconds);
+    // 3. physics steps
+    for (int i = 0; i < steps; ++i) {
+        time_.setInFixedStep(true);
+        forEachActive([](Component& c) { c.fixedUpdate(); });
+        for (auto& [t, s] : services_) s->physicsStep(float(Time::kFixedStep));
+        time_.setInFixedStep(false);
+    }
+    // 4. first run
+    runStarts();
+    // 5. per frame
+    forEachActive([](Component& c) { c.update(); });
+    // 6. timed routines
+    routines_.resumeDue();
+    // 7. after frame
+    forEachActive([](Component& c) { c.lateUpdate(); });
+    // 8. camera and the like
+    for (auto& [t, s] : services_) s->afterLateUpdate();
+    // 9. picture
+    if (backend_) backend_->present(*this);
+    // 10. removals and scene loads
+    endFrame();
+    inFrame_ = false;
+}
+
+void Engine::queueStart(Component& c) { pendingStart_.push_back(&c); }
+
+void Engine::runStarts() {
+    // start() may create objects whose components queue their own start; those run in the same
+    // pass, still before their first update.
+    while (!pendingStart_.empty()) {
+        startBatch_.swap(pendingStart_);
+        pendingStart_.clear();
+        for (Component* c : startBatch_) {
+            if (c->removed_ || c->started_) continue;
+            if (!c->isActiveAndEnabled() || !c->enableSent_) continue;  // re-queued on the next enable
+            c->started_ = true;
+            c->start();
+        }
+        startBatch_.clear();
+    }
+}
+
+void Engine::rebuildOrder() {
+    order_.clear();
+    struct Walk {
+        std::vector<Component*>& out;
+        void operator()(GameObject& o) {
+            if (o.removed_) return;
+            for (auto& c : o.components_)
+                if (!c->removed_) out.push_back(c.get());
+            for (auto& ch : o.children_) (*this)(*ch);
+        }
+    };
+    Walk walk{order_};
+    for (auto& r : roots_) walk(*r);
+    orderDirty_ = false;
+}
+
+void Engine::endFrame() {
+    for (auto& [t, s] : services_) s->endOfFrame();
+
+    // Delayed removals that came due.
+    for (auto& d : delayed_)
+        if (GameObject* o = d.object.get(); o && time_.time() + 1e-9 >= d.at) destroy(*o);
+    std::erase_if(delayed_, [&](const DelayedRemoval& d) { return !d.object || d.object->removed_ ||
+                                                                  time_.time() + 1e-9 >= d.at; });
+    processRemovals();
+    advanceAsync();
+
+    if (!pendingScene_.empty()) {
+        std::string name = std::move(pendingScene_);
+        pendingScene_.clear();
+        loadSceneNow(name);
+    }
+    graveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+void Engine::processRemovals() {
+    for (auto& ref : componentRemovals_) {
+        Component* c = ref.get();
+        if (!c || c->removed_) continue;
+        GameObject& o = *c->owner_;
+        if (c->enableSent_) {
+            c->enableSent_ = false;
+            c->onDisable();
+        }
+        routines_.stopAll(*c);
+        if (c->awoken_) c->onDestroy();
+        c->removed_ = true;
+        c->severReferences();
+        auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == c; });
+        if (it != o.components_.end()) {
+            componentGraveyard_.push_back(std::move(*it));
+            o.components_.erase(it);
+        }
+        orderDirty_ = true;
+    }
+    componentRemovals_.clear();
+
+    // Objects marked for removal: walk the roots, as removal of one may mark others.
+    bool any = true;
+    while (any) {
+        any = false;
+        for (std::size_t i = 0; i < roots_.size(); ++i) {
+            struct Find {
+                GameObject* operator()(GameObject& o) {
+                    if (o.removed_) return &o;
+                    for (auto& c : o.children_)
+                        if (GameObject* f = (*this)(*c)) return f;
+                    return nullptr;
+                }
+            };
+            GameObject* marked = Find{}(*roots_[i]);
+            if (!marked) continue;
+            any = true;
+            removeObject(*marked);
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    auto o = std::make_unique<GameObject>(*this, std::move(name));
+    return attachRoot(std::move(o), parent);
+}
+
+void Engine::adoptRoot(std::unique_ptr<GameObject> object) {
+    roots_.push_back(std::move(object));
+    orderDirty_ = true;
+}
+
+std::unique_ptr<GameObject> Engine::detach(GameObject& object) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == &object; });
+    if (it == roots_.end()) return nullptr;
+    auto out = std::move(*it);
+    roots_.erase(it);
+    orderDirty_ = true;
+    return out;
+}
+
+GameObject& Engine::attachRoot(std::unique_ptr<GameObject> object, GameObject* parent) {
+    GameObject& o = *object;
+    o.parent_ = parent;
+    if (parent) parent->children_.push_back(std::move(object));
+    else roots_.push_back(std::move(object));
+    orderDirty_ = true;
+    bool live = parent ? parent->live_ : true;
+    if (!live) return o;
+    o.setLive(true);
+    std::vector<GameObject*> changed;
+    o.collectActivation(o.parentActive(), changed);
+    for (GameObject* c : changed)
+        if (c->activeInHierarchy_) c->sendEnable();
+    return o;
+}
+
+GameObject* Engine::instantiate(std::string_view templateName, Vec3 position, GameObject* parent) {
+    std::string error;
+    auto data = content_->templ(templateName, error);
+    std::unique_ptr<GameObject> obj = data ? SceneBuilder::buildTemplate(*this, data, error) : nullptr;
+    if (!obj) {
+        log_.error("cannot copy template: " + error);
+        return nullptr;
+    }
+    // The template's own position is an offset from the point asked for.
+    Vec3 offset = obj->transform().localPosition();
+    obj->parent_ = parent;  // so that the world position is set relative to the parent
+    obj->transform().setPosition(Vec3{position.x + offset.x, position.y + offset.y, position.z + offset.z});
+    obj->parent_ = nullptr;
+    return &attachRoot(std::move(obj), parent);
+}
+
+void Engine::destroy(GameObject& object, float delay) {
+    if (object.removed_) return;
+    if (delay > 0) {
+        delayed_.push_back({Ref<GameObject>(object), time_.time() + delay});
+        return;
+    }
+    // Marked now, removed at the end of the frame; it receives nothing from here on.
+    struct Mark {
+        void operator()(GameObject& o) const {
+            o.removed_ = true;
+            for (auto& c : o.children_) (*this)(*c);
+        }
+    };
+    Mark{}(object);
+    orderDirty_ = true;
+    if (!inFrame_) processRemovals();
+}
+
+void Engine::destroyNow(GameObject& object) {
+    if (object.removed_ && !object.live_) return;
+    removeObject(object);
+}
+
+void Engine::destroy(Component& component) {
+    if (component.removed_) return;
+    componentRemovals_.push_back(Ref<Component>(component));
+    if (!inFrame_) processRemovals();
+}
+
+void Engine::removeObject(GameObject& object) {
+    // Every object below, in scene order.
+    std::vector<GameObject*> all;
+    struct Collect {
+        std::vector<GameObject*>& out;
+        void operator()(GameObject& o) {
+            out.push_back(&o);
+            for (auto& c : o.children_) (*this)(*c);
+        }
+    };
+    Collect{all}(object);
+    for (GameObject* o : all) {
+        if (o->activeInHierarchy_) {
+            o->activeInHierarchy_ = false;
+            o->sendDisable();
+        }
+    }
+    for (GameObject* o : all) {
+        for (auto& c : o->components_) {
+            routines_.stopAll(*c);
+            if (c->awoken_ && !c->removed_) c->onDestroy();
+            c->removed_ = true;
+            c->severReferences();
+        }
+        o->removed_ = true;
+        o->live_ = false;
+        o->severReferences();
+    }
+    // Unlink the tree and keep its memory until the end of the frame.
+    std::unique_ptr<GameObject> owned;
+    if (object.parent_) {
+        auto& siblings = object.parent_->children_;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &object; });
+        if (it != siblings.end()) {
+            owned = std::move(*it);
+            siblings.erase(it);
+        }
+    } else {
+        owned = detach(object);
+    }
+    if (owned) graveyard_.push_back(std::move(owned));
+    orderDirty_ = true;
+}
+
+void Engine::keepAcrossLoads(GameObject& object) {
+    GameObject* r = &object;
+    while (r->parent_) r = r->parent_;
+    r->keepAcrossLoads_ = true;
+}
+
+GameObject* Engine::findIn(std::string_view path, bool includeInactive) const {
+    return findInRoots(roots_, path, includeInactive);
+}
+
+GameObject* Engine::find(std::string_view path) const { return findIn(path, false); }
+GameObject* Engine::findAny(std::string_view path) const { return findIn(path, true); }
+
+Component* Engine::findFirstByTypeName(std::string_view typeName) const {
+    struct Walk {
+        std::string_view name;
+        Component* operator()(GameObject& o) const {
+            if (o.removed_ || !o.activeInHierarchy_) return nullptr;
+            for (auto& c : o.components_)
+                if (!c->removed_ && c->type_ && c->type_->isA(name)) return c.get();
+            for (auto& ch : o.children_)
+                if (Component* f = (*this)(*ch)) return f;
+            return nullptr;
+        }
+    };
+    for (auto& r : roots_)
+        if (Component* c = Walk{typeName}(*r)) return c;
+    return nullptr;
+}
+
+void Engine::notifyLayerChanged(GameObject& object) {
+    for (auto& [t, s] : services_) s->layerChanged(object);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+void Engine::loadScene(std::string_view name) {
+    if (!content_->findScene(name)) {
+        log_.error("load scene: no scene named \"" + std::string(name) + "\" in the catalogue");
+        return;
+    }
+    pendingScene_ = std::string(name);
+    if (!inFrame_) {
+        std::string n = std::move(pendingScene_);
+        pendingScene_.clear();
+        loadSceneNow(n);
+    }
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+    std::string error;
+    auto data = content_->scene(name, error);
+    if (!data) {
+        log_.error("load scene: " + error);
+        return false;
+    }
+    SceneBuilder builder(*this, data);
+    if (!builder.buildSome(builder.rootCount()) || !builder.finish()) {
+        log_.error("scene \"" + std::string(name) + "\" refused: " + builder.error());
+        return false;
+    }
+    switchToStaged(std::string(name), builder.take());
+    return true;
+}
+
+std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
+    auto op = std::make_shared<AsyncLoad>();
+    op->scene_ = std::string(name);
+    std::string error;
+    auto data = content_->findScene(name) ? content_->scene(name, error) : nullptr;
+    if (!data) {
+        log_.error("load scene: " + (error.empty() ? "no scene named \"" + std::string(name) + "\"" : error));
+        op->failed_ = op->done_ = true;
+        return op;
+    }
+    op->builder_ = std::make_shared<SceneBuilder>(*this, data);
+    op->progress_ = 0.1f;
+    asyncLoads_.push_back(op);
+    return op;
+}
+
+void Engine::advanceAsync() {
+    for (std::size_t i = 0; i < asyncLoads_.size(); ++i) {
+        auto op = asyncLoads_[i];
+        if (op->done_) continue;
+        SceneBuilder& b = *op->builder_;
+        if (!op->built_) {
+            bool ok = b.buildSome(kRootsPerLoadFrame);
+            if (ok && b.built() == b.rootCount()) ok = b.finish(), op->built_ = ok;
+            if (!ok) {
+                log_.error("scene \"" + op->scene_ + "\" refused: " + b.error());
+                op->failed_ = op->done_ = true;
+                continue;
+            }
+            std::size_t total = std::max<std::size_t>(1, b.rootCount());
+            op->progress_ = op->built_ ? 0.9f : 0.1f + 0.8f * float(b.built()) / float(total);
+            continue;  // the built scene is shown at 0.9 for at least one frame
+        }
+        if (!op->allowActivation) continue;
+        op->done_ = true;
+        op->progress_ = 1.0f;
+        auto staged = b.take();
+        op->builder_.reset();
+        switchToStaged(op->scene_, std::move(staged));
+        break;  // the other loads belonged to the scene that just went away
+    }
+    std::erase_if(asyncLoads_, [](auto& op) { return op->done_; });
+}
+
+void Engine::switchToStaged(const std::string& name, std::vector<std::unique_ptr<GameObject>> staged) {
+    for (auto& [t, s] : services_) s->sceneUnloading();
+    // The old scene goes, except the objects kept across loads.
+    for (std::size_t i = roots_.size(); i-- > 0;) {
+        if (i >= roots_.size()) continue;
+        GameObject& r = *roots_[i];
+        if (!r.keepAcrossLoads_) removeObject(r);
+    }
+    delayed_.clear();
+    activeScene_ = name;
+    // Every new object exists (and can be found) before the first creation callback runs.
+    std::vector<GameObject*> added;
+    for (auto& o : staged) {
+        added.push_back(o.get());
+        o->parent_ = nullptr;
+        o->setLive(true);
+        roots_.push_back(std::move(o));
+    }
+    orderDirty_ = true;
+    std::vector<GameObject*> changed;
+    for (GameObject* o : added) o->collectActivation(true, changed);
+    for (GameObject* o : changed)
+        if (o->activeInHierarchy_ && o->live_) o->sendEnable();
+    log_.info("scene loaded: " + name);
+}
+
+}  // namespace engine

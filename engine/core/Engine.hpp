@@ -1,0 +1,235 @@
+#pragma once
+// The engine: owns the live scene's objects, the clocks, input, routines, content, storage and
+// the services (physics, camera, pictures, sound), and runs one frame at a time.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Input.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/storage/Platform.hpp"
+#include "engine/storage/Settings.hpp"
+
+namespace engine {
+
+class Backend;
+class ContentLibrary;
+class SceneBuilder;
+
+/// A part of the engine that the frame calls at fixed points (physics, camera, audio...).
+/// Services are created with the engine and live as long as it does.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+    /// One fixed physics step, after every component's fixedUpdate.
+    virtual void physicsStep(float dt) {}
+    /// After every component's lateUpdate: the follow camera and the like.
+    virtual void afterLateUpdate() {}
+    /// At the end of the frame, before removals: per-frame bookkeeping (sounds ending, ...).
+    virtual void endOfFrame() {}
+    /// An object changed layer; colliders re-filter at once.
+    virtual void layerChanged(GameObject& object) {}
+    /// The old scene is about to be torn down.
+    virtual void sceneUnloading() {}
+    /// Where an object appears on screen (pixels, origin bottom left), for scripted taps on
+    /// objects. False when this service does not know the object.
+    virtual bool screenPointOf(const GameObject& object, Vec2& out) { return false; }
+};
+
+/// A background scene load. Progress climbs to 0.9 while the scene is read and built, and stays
+/// there until the switch at the end of a frame, after which the load is done.
+class AsyncLoad {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool failed() const { return failed_; }
+    const std::string& sceneName() const { return scene_; }
+    /// While false, the built scene waits at 0.9 instead of being switched in.
+    bool allowActivation = true;
+
+private:
+    friend class Engine;
+    std::string scene_;
+    float progress_ = 0;
+    bool done_ = false;
+    bool failed_ = false;
+    bool built_ = false;
+    std::shared_ptr<SceneBuilder> builder_;
+};
+
+struct EngineOptions {
+    std::filesystem::path contentDir;
+    std::filesystem::path dataDir;  // empty: the user's data folder
+    std::string systemLanguage;     // empty: from the environment
+    PlatformKind platform = PlatformKind::Desktop;
+    std::uint32_t seed = 12345;
+    bool echoLog = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // --- the frame ---
+    /// Runs one frame of `realSeconds` (see the frame order in Engine.cpp).
+    void frame(double realSeconds);
+    void setBackend(Backend* backend) { backend_ = backend; }
+    Backend* backend() const { return backend_; }
+
+    // --- facts and services ---
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    Settings& settings() { return *settings_; }
+    Platform& platform() { return platform_; }
+    ContentLibrary& content() { return *content_; }
+    RoutineScheduler& routines() { return routines_; }
+    /// Screen size in pixels (from the backend; the content's reference size without one).
+    Vec2 screenSize() const;
+
+    template <class S> S& service();
+    template <class S> S* findService() const;
+    void addService(std::type_index type, std::unique_ptr<EngineService> service);
+    /// Asks the services where an object appears on screen.
+    bool screenPointOf(const GameObject& object, Vec2& out) const;
+
+    // --- objects ---
+    /// A new empty object in the live scene (or under `parent`).
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    /// A copy of the template `name` at a world position. Null (and a logged error) when the
+    /// template is missing or broken.
+    GameObject* instantiate(std::string_view templateName, Vec3 position, GameObject* parent = nullptr);
+    /// Removes the object (and its children) at the end of this frame, or after `delay` seconds
+    /// of game time.
+    void destroy(GameObject& object, float delay = 0);
+    /// Removes the object at once: callbacks end now, references read empty now.
+    void destroyNow(GameObject& object);
+    /// Removes one component at the end of this frame.
+    void destroy(Component& component);
+    /// Keeps a root object (or the root of `object`) alive across scene loads.
+    void keepAcrossLoads(GameObject& object);
+
+    /// The first active object with this name, or at this path ("Background/FXRedAlert").
+    GameObject* find(std::string_view path) const;
+    /// The same, but inactive objects count too.
+    GameObject* findAny(std::string_view path) const;
+    /// Every active and enabled component of type T, in scene order.
+    template <class T> std::vector<T*> findAll() const;
+    template <class T> T* findFirst() const;
+    /// The first active component whose registered type is (or derives from) `typeName`.
+    Component* findFirstByTypeName(std::string_view typeName) const;
+    std::size_t rootCount() const { return roots_.size(); }
+    GameObject& root(std::size_t i) const { return *roots_[i]; }
+
+    // --- scenes ---
+    /// Loads the scene at the end of this frame. Unknown names are logged and ignored.
+    void loadScene(std::string_view name);
+    /// Loads a scene now (outside a frame: tools and tests). False when refused.
+    bool loadSceneNow(std::string_view name);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
+    const std::string& activeSceneName() const { return activeScene_; }
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // --- used by the engine's own parts ---
+    void markOrderDirty() { orderDirty_ = true; }
+    /// Called by GameObject when a component becomes active for the first time.
+    void queueStart(Component& c);
+    /// Called by GameObject::setLayer.
+    void notifyLayerChanged(GameObject& object);
+    /// Takes a root object out of the scene's list (null if it is not a root of the scene).
+    std::unique_ptr<GameObject> detach(GameObject& object);
+    /// Puts an object in the scene's list of roots, as it is.
+    void adoptRoot(std::unique_ptr<GameObject> object);
+    /// Makes a new object tree part of the live scene: callbacks start.
+    GameObject& attachRoot(std::unique_ptr<GameObject> object, GameObject* parent = nullptr);
+
+private:
+    void rebuildOrder();
+    void runStarts();
+    template <class F> void forEachActive(F&& f);
+    void endFrame();
+    void processRemovals();
+    void switchToStaged(const std::string& name, std::vector<std::unique_ptr<GameObject>> staged);
+    void advanceAsync();
+    void removeObject(GameObject& object);
+    GameObject* findIn(std::string_view path, bool includeInactive) const;
+
+    EngineOptions options_;
+    Time time_;
+    Input input_;
+    Log log_;
+    Random random_;
+    Platform platform_;
+    std::unique_ptr<Settings> settings_;
+    std::unique_ptr<ContentLibrary> content_;
+    RoutineScheduler routines_{time_, log_};
+    Backend* backend_ = nullptr;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> order_;  // scene order, rebuilt when the hierarchy changes
+    bool orderDirty_ = true;
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;  // removed now, freed at frame end
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    struct DelayedRemoval {
+        Ref<GameObject> object;
+        double at;
+    };
+    std::vector<DelayedRemoval> delayed_;
+    std::vector<Ref<Component>> componentRemovals_;
+
+    std::string activeScene_;
+    std::string pendingScene_;
+    std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+};
+
+template <class S> S* Engine::findService() const {
+    for (auto& [t, s] : services_)
+        if (t == typeid(S)) return static_cast<S*>(s.get());
+    return nullptr;
+}
+
+template <class S> S& Engine::service() {
+    if (S* s = findService<S>()) return *s;
+    auto created = std::make_unique<S>(*this);
+    S& ref = *created;
+    addService(typeid(S), std::move(created));
+    return ref;
+}
+
+template <class T> std::vector<T*> Engine::findAll() const {
+    std::vector<T*> out;
+    for (auto& r : roots_) {
+        if (!r->activeInHierarchy() || r->isRemoved()) continue;
+        std::vector<T*> found;
+        r->getComponentsInChildren(found);
+        for (T* t : found)
+            if (t->isActiveAndEnabled()) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T> T* Engine::findFirst() const {
+    auto all = findAll<T>();
+    return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/core/GameObject.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Engine.hpp"
+
+namespace engine {
+
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() {
+    // Components first: they may still look at their object while they go.
+    components_.clear();
+    children_.clear();
+}
+
+void GameObject::setLayer(int layer) {
+    layer = std::clamp(layer, 0, 31);
+    if (layer == layer_) return;
+    layer_ = layer;
+    if (live_) engine_->notifyLayerChanged(*this);
+}
+
+void GameObject::collectActivation(bool parentActive, std::vector<GameObject*>& changed) {
+    bool now = live_ && parentActive && activeSelf_ && !removed_;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        changed.push_back(this);
+    }
+    for (auto& c : children_) c->collectActivation(now, changed);
+}
+
+void GameObject::setLive(bool live) {
+    live_ = live;
+    for (auto& c : children_) c->setLive(live);
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    if (!live_ || removed_) return;
+    std::vector<GameObject*> changed;
+    collectActivation(parentActive(), changed);
+    engine_->markOrderDirty();
+    for (GameObject* o : changed) {
+        if (o->activeInHierarchy_) o->sendEnable();
+        else o->sendDisable();
+    }
+}
+
+void GameObject::sendEnable() {
+    // Index loop: awake may add components to this object.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!activeInHierarchy_) return;
+        Component& c = *components_[i];
+        if (c.removed_) continue;
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.awake();
+            if (!activeInHierarchy_ || c.removed_) continue;
+        }
+        if (c.enabled_ && !c.enableSent_) {
+            c.enableSent_ = true;
+            c.onEnable();
+            if (!c.started_) engine_->queueStart(c);
+        }
+    }
+}
+
+void GameObject::sendDisable() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.enableSent_) {
+            c.enableSent_ = false;
+            c.onDisable();
+        }
+        engine_->routines().stopAll(c);
+    }
+}
+
+GameObject* GameObject::findChild(std::string_view path) const {
+    const GameObject* at = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (auto& c : at->children_)
+            if (!c->removed_ && c->name_ == name) {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return at == this ? nullptr : const_cast<GameObject*>(at);
+}
+
+void GameObject::setParent(GameObject* parent) {
+    if (parent == parent_ || parent == this) return;
+    for (GameObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a loop
+    Vec3 worldPos = transform_.position();
+    float worldRot = transform_.rotation();
+    Vec3 worldScale = transform_.lossyScale();
+
+    std::unique_ptr<GameObject> self;
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == this; });
+        self = std::move(*it);
+        siblings.erase(it);
+    } else {
+        self = engine_->detach(*this);
+        if (!self) return;  // a staged root is owned by its loader, not the scene
+    }
+    parent_ = parent;
+    if (parent) parent->children_.push_back(std::move(self));
+    else engine_->adoptRoot(std::move(self));
+    transform_.setPosition(worldPos);
+    transform_.setRotation(worldRot);
+    Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3{1, 1, 1};
+    auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+    transform_.setLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
+
+    bool shouldBeLive = parent ? parent->live_ : live_;
+    if (shouldBeLive != live_) setLive(shouldBeLive);
+    if (!live_) return;
+    engine_->markOrderDirty();
+    std::vector<GameObject*> changed;
+    collectActivation(parentActive(), changed);
+    for (GameObject* o : changed) {
+        if (o->activeInHierarchy_) o->sendEnable();
+        else o->sendDisable();
+    }
+}
+
+std::string GameObject::path() const {
+    if (!parent_) return name_;
+    return parent_->path() + "/" + name_;
+}
+
+Component& GameObject::addComponent(std::unique_ptr<Component> component, const TypeInfo* type) {
+    Component& c = *component;
+    c.owner_ = this;
+    c.type_ = type;
+    components_.push_back(std::move(component));
+    if (!live_) return c;
+    engine_->markOrderDirty();
+    if (activeInHierarchy_) {
+        c.awoken_ = true;
+        c.awake();
+        if (activeInHierarchy_ && !c.removed_ && c.enabled_ && !c.enableSent_) {
+            c.enableSent_ = true;
+            c.onEnable();
+            if (!c.started_) engine_->queueStart(c);
+        }
+    }
+    return c;
+}
+
+Component* GameObject::findComponent(std::string_view typeName) const {
+    for (auto& c : components_)
+        if (!c->removed_ && c->type_ && c->type_->isA(typeName)) return c.get();
+    return nullptr;
+}
+
+bool GameObject::keptAcrossLoads() const {
+    const GameObject* r = this;
+    while (r->parent_) r = r->parent_;
+    return r->keepAcrossLoads_;
+}
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/core/Routine.hpp"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+
+namespace engine {
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto& p = h.promise();
+    if (p.parent) return p.parent;
+    if (p.entry) p.entry->dead = true;
+    return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    std::string what = "unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    if (entry && entry->scheduler) entry->scheduler->log().error("a timed routine failed: " + what);
+    // The routine ends here; its parent (if any) resumes past the failed child.
+    if (entry && !parent) entry->dead = true;
+}
+
+void WaitAwaiter::suspendOn(RoutineEntry* entry, std::coroutine_handle<> h) {
+    if (!entry) return;  // a routine that was never started: nothing will resume it
+    const Time& t = entry->scheduler->time();
+    entry->leaf = h;
+    entry->clock = clock;
+    entry->waitFrame = t.frameCount();
+    entry->condition = std::move(condition);
+    switch (clock) {
+        case WaitClock::Game: entry->until = t.time() + seconds; break;
+        case WaitClock::Real: entry->until = t.realtime() + seconds; break;
+        default: entry->until = 0; break;
+    }
+}
+
+RoutineScheduler::~RoutineScheduler() { clear(); }
+
+RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
+    if (!routine) return {};
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->scheduler = this;
+    entry->id = nextId_++;
+    entry->owner = &owner;
+    entry->root = routine.release();
+    entry->root.promise().entry = entry.get();
+    entry->leaf = entry->root;
+    RoutineEntry& e = *entry;
+    entries_.push_back(std::move(entry));
+    run(e);
+    RoutineHandle handle{e.id};
+    if (resumeDepth_ == 0) compact();
+    return handle;
+}
+
+void RoutineScheduler::run(RoutineEntry& e) {
+    if (e.dead || e.running) return;
+    e.running = true;
+    e.clock = WaitClock::None;
+    ++resumeDepth_;
+    e.leaf.resume();
+    --resumeDepth_;
+    e.running = false;
+    if (e.root.done()) e.dead = true;
+}
+
+void RoutineScheduler::stop(RoutineHandle handle) {
+    if (!handle) return;
+    for (auto& e : entries_)
+        if (e->id == handle.id) e->dead = true;
+    if (resumeDepth_ == 0) compact();
+}
+
+void RoutineScheduler::stopAll(const Component& owner) {
+    for (auto& e : entries_)
+        if (e->owner == &owner) e->dead = true;
+    if (resumeDepth_ == 0) compact();
+}
+
+bool RoutineScheduler::isRunning(RoutineHandle handle) const {
+    for (auto& e : entries_)
+        if (e->id == handle.id) return !e->dead;
+    return false;
+}
+
+bool RoutineScheduler::due(const RoutineEntry& e) const {
+    if (e.dead || e.running) return false;
+    if (time_.frameCount() <= e.waitFrame) return false;
+    switch (e.clock) {
+        case WaitClock::Game: return time_.time() + 1e-9 >= e.until;
+        case WaitClock::Real: return time_.realtime() + 1e-9 >= e.until;
+        case WaitClock::Frame: return true;
+        case WaitClock::Until: return !e.condition || e.condition();
+        case WaitClock::None: return false;
+    }
+    return false;
+}
+
+void RoutineScheduler::resumeDue() {
+    // Routines started while this loop runs are appended and have just waited, so they are not
+    // due this frame; iterate by index because the vector may grow.
+    ++resumeDepth_;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        RoutineEntry& e = *entries_[i];
+        if (due(e)) run(e);
+    }
+    --resumeDepth_;
+    compact();
+}
+
+void RoutineScheduler::compact() {
+    // Destroying a frame runs its locals' destructors, which may start or stop routines: keep
+    // those from compacting underneath us, and never hold a reference across a destroy.
+    ++resumeDepth_;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i]->dead || entries_[i]->running) continue;
+        Routine::Handle root = entries_[i]->root;
+        entries_[i]->root = {};
+        if (root) root.destroy();  // destroys every child frame it awaits, too
+    }
+    --resumeDepth_;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i]->dead && !entries_[i]->running && !entries_[i]->root) continue;
+        if (out != i) entries_[out] = std::move(entries_[i]);
+        ++out;
+    }
+    entries_.resize(out);
+}
+
+std::size_t RoutineScheduler::count() const {
+    std::size_t n = 0;
+    for (auto& e : entries_)
+        if (!e->dead) ++n;
+    return n;
+}
+
+void RoutineScheduler::clear() {
+    for (auto& e : entries_) e->dead = true;
+    compact();
+}
+
+}  // namespace engine

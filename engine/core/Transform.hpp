@@ -1,0 +1,48 @@
+#pragma once
+// Position, rotation (degrees about z) and scale of a scene object, relative to its parent.
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
+    float localRotation() const { return localRotation_; }
+    void setLocalRotation(float degrees) { localRotation_ = degrees; touch(); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+
+    /// World position (through every parent).
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    void setPosition(Vec2 world) { setPosition(Vec3{world, position().z}); }
+    void translate(Vec3 delta) { setPosition(position() + delta); }
+    /// World rotation in degrees.
+    float rotation() const;
+    void setRotation(float worldDegrees);
+    /// World scale, as the product of the scales up the chain (rotation ignored).
+    Vec3 lossyScale() const;
+
+    /// Maps a point from this object's local space to world space, and back.
+    Vec3 localToWorld(Vec3 local) const;
+    Vec3 worldToLocal(Vec3 world) const;
+
+    GameObject& gameObject() const { return *owner_; }
+    /// Bumped whenever this transform or one of its parents is written; physics compares it.
+    unsigned version() const;
+
+private:
+    void touch() { ++version_; }
+    GameObject* owner_;
+    Vec3 localPosition_{};
+    float localRotation_ = 0;
+    Vec3 localScale_{1, 1, 1};
+    unsigned version_ = 0;
+};
+
+}  // namespace engine

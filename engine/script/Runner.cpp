@@ -1,0 +1,94 @@
+#include "engine/script/Runner.hpp"
+
+#include <cstdio>
+
+#include "engine/backend/headless/HeadlessBackend.hpp"
+#include "engine/content/ContentLibrary.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/script/Script.hpp"
+#include "engine/storage/Platform.hpp"
+
+namespace engine {
+
+int runGame(const RunOptions& o, const BackendFactory& windowed) {
+    std::vector<ScriptCommand> commands;
+    if (!o.scriptFile.empty()) {
+        std::string text, error;
+        if (!readFile(o.scriptFile, text)) {
+            std::fprintf(stderr, "%s: cannot read the script\n", o.scriptFile.c_str());
+            return 2;
+        }
+        if (!parseScript(text, o.scriptFile, commands, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    EngineOptions eo;
+    eo.contentDir = o.contentDir;
+    eo.dataDir = o.dataDir;
+    eo.systemLanguage = o.language;
+    eo.platform = o.platform;
+    eo.seed = o.seed;
+    eo.echoLog = o.echoLog;
+    Engine engine(eo);
+    if (!o.logFile.empty() && !engine.log().openFile(o.logFile))
+        std::fprintf(stderr, "%s: cannot open the log file\n", o.logFile.c_str());
+
+    std::unique_ptr<Backend> backend;
+    if (!o.headless || o.offscreen) {
+        std::string error;
+        if (windowed) backend = windowed(engine, o, error);
+        if (!backend) {
+            if (o.offscreen) {
+                engine.log().error("offscreen picture unavailable: " + (error.empty() ? "no renderer" : error));
+                return 3;
+            }
+            engine.log().warning("no window (" + (error.empty() ? "no display backend" : error) + "); running headless");
+        }
+    }
+    if (!backend) backend = std::make_unique<HeadlessBackend>(engine.content().referenceResolution());
+    engine.setBackend(backend.get());
+
+    std::string first = o.scene;
+    if (first.empty()) {
+        if (engine.content().catalogue().empty()) {
+            engine.log().error("no scenes: " + (o.contentDir / "scenes" / "catalogue.json").string() +
+                               " is missing or empty");
+            return 3;
+        }
+        first = engine.content().catalogue().front().name;
+    }
+    if (!engine.loadSceneNow(first)) return 3;
+
+    std::unique_ptr<ScriptRunner> script;
+    if (!o.scriptFile.empty()) script = std::make_unique<ScriptRunner>(engine, std::move(commands), o.scriptFile);
+
+    long frame = 0;
+    while (!engine.quitRequested()) {
+        if (o.frames && frame >= *o.frames) break;
+        if (o.seconds && engine.time().realtime() + 1e-9 >= *o.seconds) break;
+        if (script) {
+            script->beforeFrame();
+            if (script->status() != ScriptRunner::Status::Running) break;
+        }
+        engine.frame(backend->frameDuration());
+        ++frame;
+        if (script) {
+            script->afterFrame();
+            if (script->status() == ScriptRunner::Status::Failed) break;
+        }
+    }
+    int code = 0;
+    if (script) {
+        if (script->status() == ScriptRunner::Status::Failed) {
+            std::fprintf(stderr, "%s\n", script->message().c_str());
+            engine.log().error(script->message());
+        }
+        code = script->exitCode();
+    }
+    engine.setBackend(nullptr);
+    return code;
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Runs the game: makes the engine and a backend, opens the first scene, plays frames (and an
+// automation script, if any) until the game quits, the script ends or a frame limit is reached.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Input.hpp"
+
+namespace engine {
+
+class Backend;
+class Engine;
+
+struct RunOptions {
+    std::filesystem::path contentDir;
+    std::filesystem::path dataDir;
+    std::string scene;       // empty: the first scene of the catalogue
+    std::string scriptFile;  // empty: no script
+    std::string logFile;
+    std::string language;    // system language override ("pt", "en", ...)
+    PlatformKind platform = PlatformKind::Desktop;
+    std::uint32_t seed = 12345;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    bool headless = false;
+    bool offscreen = false;
+    bool echoLog = true;
+};
+
+/// Makes the windowed (or offscreen) backend; null when there is none to be had.
+using BackendFactory = std::function<std::unique_ptr<Backend>(Engine&, const RunOptions&, std::string& error)>;
+
+/// Exit codes: 0 fine, 1 a script expectation failed, 2 a malformed script, 3 the game could not
+/// start (missing content, a scene refused).
+int runGame(const RunOptions& options, const BackendFactory& windowed = {});
+
+}  // namespace engine

@@ -1,0 +1,383 @@
+#include "engine/script/Script.hpp"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/backend/Backend.hpp"
+#include "engine/content/TypeRegistry.hpp"
+#include "engine/core/Engine.hpp"
+
+namespace engine {
+
+bool splitScriptLine(std::string_view line, std::vector<std::string>& words) {
+    words.clear();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        std::string word;
+        if (c == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char d = line[i++];
+                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+                    word += line[i++];
+                } else if (d == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    word += d;
+                }
+            }
+            if (!closed) return false;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+        }
+        words.push_back(std::move(word));
+    }
+    return true;
+}
+
+namespace {
+
+bool toNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+struct Syntax {
+    std::string_view name;
+    ScriptCommand::Kind kind;
+    int minArgs, maxArgs;  // words after the command, before any "within S"
+    bool canWait;          // takes "within SECONDS"
+};
+
+constexpr Syntax kSyntax[] = {
+    {"wait", ScriptCommand::Kind::Wait, 1, 1, false},
+    {"frames", ScriptCommand::Kind::Frames, 1, 1, false},
+    {"tap", ScriptCommand::Kind::Tap, 2, 2, false},
+    {"press", ScriptCommand::Kind::Press, 2, 2, false},
+    {"move", ScriptCommand::Kind::Move, 2, 2, false},
+    {"release", ScriptCommand::Kind::Release, 2, 2, false},
+    {"tap-px", ScriptCommand::Kind::TapPx, 2, 2, false},
+    {"tap-object", ScriptCommand::Kind::TapObject, 1, 1, false},
+    {"key", ScriptCommand::Kind::Key, 1, 1, false},
+    {"key-down", ScriptCommand::Kind::KeyDown, 1, 1, false},
+    {"key-up", ScriptCommand::Kind::KeyUp, 1, 1, false},
+    {"call", ScriptCommand::Kind::Call, 3, 4, false},
+    {"expect-scene", ScriptCommand::Kind::ExpectScene, 1, 1, true},
+    {"expect-log", ScriptCommand::Kind::ExpectLog, 1, 1, true},
+    {"expect", ScriptCommand::Kind::Expect, 5, 5, true},
+    {"expect-active", ScriptCommand::Kind::ExpectActive, 2, 2, true},
+    {"screenshot", ScriptCommand::Kind::Screenshot, 1, 1, false},
+    {"quit", ScriptCommand::Kind::Quit, 0, 0, false},
+};
+
+std::string checkCommand(ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    auto& a = c.args;
+    switch (c.kind) {
+        case K::Wait:
+            if (!toNumber(a[0], c.number) || c.number < 0) return "wait takes a number of seconds";
+            break;
+        case K::Frames:
+            if (!toNumber(a[0], c.number) || c.number < 0 || c.number != std::floor(c.number))
+                return "frames takes a whole number";
+            break;
+        case K::Tap: case K::Press: case K::Move: case K::Release: case K::TapPx: {
+            double x, y;
+            if (!toNumber(a[0], x) || !toNumber(a[1], y)) return "expected two numbers X Y";
+            c.point = {float(x), float(y)};
+            break;
+        }
+        case K::Key: case K::KeyDown: case K::KeyUp:
+            if (!keyFromName(a[0], c.key)) return "unknown key \"" + a[0] + "\"";
+            break;
+        case K::Call: {
+            const TypeInfo* t = TypeRegistry::instance().find(a[1]);
+            if (!t) return "unknown component type \"" + a[1] + "\"";
+            const OperationInfo* op = t->operation(a[2]);
+            if (!op) return a[1] + " has no operation \"" + a[2] + "\"";
+            Value v;
+            if (!argumentFromText(a.size() == 4 ? a[3] : "", op->arg, v))
+                return a.size() == 4 ? "bad argument \"" + a[3] + "\" for " + a[2] : a[2] + " takes an argument";
+            break;
+        }
+        case K::Expect: {
+            CompareOp op;
+            if (!TypeRegistry::instance().find(a[1])) return "unknown component type \"" + a[1] + "\"";
+            if (!TypeRegistry::instance().find(a[1])->field(a[2])) return a[1] + " has no field \"" + a[2] + "\"";
+            if (!compareOpFromString(a[3], op)) return "unknown comparison \"" + a[3] + "\"";
+            break;
+        }
+        case K::ExpectActive:
+            if (a[1] != "true" && a[1] != "false") return "expect-active takes true or false";
+            break;
+        default: break;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool parseScript(std::string_view text, const std::string& file, std::vector<ScriptCommand>& out,
+                 std::string& error) {
+    out.clear();
+    int lineNo = 0;
+    std::size_t at = 0;
+    std::vector<std::string> words;
+    while (at <= text.size()) {
+        std::size_t nl = text.find('\n', at);
+        std::string_view line = text.substr(at, nl == std::string_view::npos ? std::string_view::npos : nl - at);
+        at = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        auto bad = [&](const std::string& why) {
+            error = file + ":" + std::to_string(lineNo) + ": malformed: " + why + ": " + std::string(line);
+            return false;
+        };
+        if (!splitScriptLine(line, words)) return bad("a quote is not closed");
+        if (words.empty()) continue;
+        const Syntax* syn = nullptr;
+        for (auto& s : kSyntax)
+            if (s.name == words[0]) syn = &s;
+        if (!syn) return bad("unknown command \"" + words[0] + "\"");
+        ScriptCommand c;
+        c.kind = syn->kind;
+        c.line = lineNo;
+        c.source = std::string(line);
+        while (!c.source.empty() && (c.source.back() == '\r' || c.source.back() == ' ')) c.source.pop_back();
+        c.args.assign(words.begin() + 1, words.end());
+        if (syn->canWait && c.args.size() >= 2 && c.args[c.args.size() - 2] == "within") {
+            if (!toNumber(c.args.back(), c.within) || c.within < 0) return bad("within takes a number of seconds");
+            c.args.resize(c.args.size() - 2);
+        }
+        if (int(c.args.size()) < syn->minArgs || int(c.args.size()) > syn->maxArgs)
+            return bad(std::string(syn->name) + " takes " + std::to_string(syn->minArgs) +
+                       (syn->maxArgs != syn->minArgs ? " to " + std::to_string(syn->maxArgs) : "") + " arguments");
+        if (std::string why = checkCommand(c); !why.empty()) return bad(why);
+        out.push_back(std::move(c));
+    }
+    return true;
+}
+
+ScriptRunner::ScriptRunner(Engine& engine, std::vector<ScriptCommand> commands, std::string file)
+    : engine_(engine), commands_(std::move(commands)), file_(std::move(file)) {
+    if (commands_.empty()) status_ = Status::Passed;
+}
+
+void ScriptRunner::fail(const ScriptCommand& c, const std::string& what) {
+    status_ = Status::Failed;
+    message_ = file_ + ":" + std::to_string(c.line) + ": " + c.source + ": " + what;
+}
+
+Vec2 ScriptRunner::viewportToScreen(Vec2 v) const {
+    Vec2 s = engine_.screenSize();
+    return {v.x * s.x, v.y * s.y};
+}
+
+void ScriptRunner::queuePointer(InputEvent::Kind kind, Vec2 screen) {
+    engine_.input().queue({kind, screen, Key::Other, engine_.platform().isPhone()});
+}
+
+void ScriptRunner::queueKey(InputEvent::Kind kind, Key key) { engine_.input().queue({kind, {}, key, false}); }
+
+bool ScriptRunner::check(const ScriptCommand& c, std::string& seen) {
+    using K = ScriptCommand::Kind;
+    switch (c.kind) {
+        case K::ExpectScene:
+            seen = "the scene is \"" + engine_.activeSceneName() + "\"";
+            return engine_.activeSceneName() == c.args[0];
+        case K::ExpectLog:
+            seen = "no log line contains it";
+            return engine_.log().contains(c.args[0]);
+        case K::ExpectActive: {
+            GameObject* o = engine_.findAny(c.args[0]);
+            if (!o) {
+                seen = "no object at that path";
+                return false;
+            }
+            bool want = c.args[1] == "true";
+            seen = std::string("active is ") + (o->activeInHierarchy() ? "true" : "false");
+            return o->activeInHierarchy() == want;
+        }
+        case K::Expect: {
+            Component* comp = nullptr;
+            if (c.args[0] == "*") {
+                comp = engine_.findFirstByTypeName(c.args[1]);
+                if (!comp) {
+                    seen = "no active object carries " + c.args[1];
+                    return false;
+                }
+            } else {
+                GameObject* o = engine_.findAny(c.args[0]);
+                if (!o) {
+                    seen = "no object at that path";
+                    return false;
+                }
+                comp = o->findComponent(c.args[1]);
+                if (!comp) {
+                    seen = "the object has no " + c.args[1];
+                    return false;
+                }
+            }
+            Value v;
+            readField(*comp, c.args[2], v);
+            CompareOp op;
+            compareOpFromString(c.args[3], op);
+            std::string error;
+            bool ok = compareValue(v, op, c.args[4], error);
+            seen = "saw " + toString(v) + (error.empty() ? "" : " (" + error + ")");
+            return ok;
+        }
+        default: return true;
+    }
+}
+
+bool ScriptRunner::runInstant(const ScriptCommand& c) {
+    using K = ScriptCommand::Kind;
+    switch (c.kind) {
+        case K::Call: {
+            GameObject* o = engine_.findAny(c.args[0]);
+            Component* comp = c.args[0] == "*" ? engine_.findFirstByTypeName(c.args[1])
+                              : o ? o->findComponent(c.args[1]) : nullptr;
+            if (!comp) {
+                fail(c, o || c.args[0] == "*" ? "no " + c.args[1] + " there" : "no object at that path");
+                return true;
+            }
+            const OperationInfo* op = comp->typeInfo()->operation(c.args[2]);
+            Value arg;
+            argumentFromText(c.args.size() == 4 ? c.args[3] : "", op->arg, arg);
+            std::string error;
+            if (!callOperation(*comp, c.args[2], arg, error)) fail(c, error);
+            return true;
+        }
+        case K::Screenshot: {
+            Backend* b = engine_.backend();
+            if (!b || !b->screenshot(engine_, c.args[0].c_str()))
+                engine_.log().warning("screenshot: this run draws no picture (try --offscreen); skipped " + c.args[0]);
+            else engine_.log().info("screenshot written: " + c.args[0]);
+            return true;
+        }
+        case K::Quit:
+            status_ = Status::Passed;
+            pc_ = commands_.size();
+            return true;
+        case K::ExpectScene: case K::ExpectLog: case K::Expect: case K::ExpectActive: {
+            std::string seen;
+            if (check(c, seen)) return true;
+            if (c.within <= 0) {
+                fail(c, seen);
+                return true;
+            }
+            waitingExpect_ = true;
+            deadline_ = engine_.time().realtime() + c.within;
+            return false;
+        }
+        default: return false;
+    }
+}
+
+void ScriptRunner::beforeFrame() {
+    using K = ScriptCommand::Kind;
+    while (status_ == Status::Running) {
+        if (pc_ >= commands_.size()) {
+            status_ = Status::Passed;
+            return;
+        }
+        const ScriptCommand& c = commands_[pc_];
+        if (waitingExpect_) return;  // the frame runs; afterFrame checks again
+        if (framesLeft_ > 0) return;
+        if (phase_ == 0) {
+            switch (c.kind) {
+                case K::Wait: {
+                    double dt = engine_.backend() ? engine_.backend()->frameDuration() : 1.0 / 60.0;
+                    framesLeft_ = int(std::ceil(c.number / dt - 1e-6));
+                    if (framesLeft_ == 0) break;
+                    phase_ = 2;
+                    return;
+                }
+                case K::Frames:
+                    framesLeft_ = int(c.number);
+                    if (framesLeft_ == 0) break;
+                    phase_ = 2;
+                    return;
+                case K::Tap: case K::TapPx: case K::TapObject: {
+                    Vec2 p;
+                    if (c.kind == K::Tap) p = viewportToScreen(c.point);
+                    else if (c.kind == K::TapPx) p = {c.point.x, engine_.screenSize().y - c.point.y};
+                    else {
+                        GameObject* o = engine_.findAny(c.args[0]);
+                        if (!o) return fail(c, "no object at that path");
+                        if (!engine_.screenPointOf(*o, p)) return fail(c, "the object is not on screen");
+                    }
+                    tapPoint_ = p;
+                    queuePointer(InputEvent::Kind::PointerDown, p);
+                    phase_ = 1;
+                    framesLeft_ = 1;
+                    return;
+                }
+                case K::Press: case K::Move: case K::Release: {
+                    auto kind = c.kind == K::Press  ? InputEvent::Kind::PointerDown
+                                : c.kind == K::Move ? InputEvent::Kind::PointerMove
+                                                    : InputEvent::Kind::PointerUp;
+                    queuePointer(kind, viewportToScreen(c.point));
+                    framesLeft_ = 1;
+                    phase_ = 2;
+                    return;
+                }
+                case K::Key:
+                    queueKey(InputEvent::Kind::KeyDown, c.key);
+                    phase_ = 1;
+                    framesLeft_ = 1;
+                    return;
+                case K::KeyDown: case K::KeyUp:
+                    queueKey(c.kind == K::KeyDown ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, c.key);
+                    framesLeft_ = 1;
+                    phase_ = 2;
+                    return;
+                default:
+                    if (!runInstant(c)) return;
+                    break;
+            }
+        } else if (phase_ == 1) {
+            // second frame of a tap or a key: let go
+            if (c.kind == K::Key) queueKey(InputEvent::Kind::KeyUp, c.key);
+            else queuePointer(InputEvent::Kind::PointerUp, tapPoint_);
+            phase_ = 2;
+            framesLeft_ = 1;
+            return;
+        }
+        // the command is complete
+        phase_ = 0;
+        if (status_ == Status::Running) ++pc_;
+    }
+}
+
+void ScriptRunner::afterFrame() {
+    if (status_ != Status::Running || pc_ >= commands_.size()) return;
+    const ScriptCommand& c = commands_[pc_];
+    if (framesLeft_ > 0) {
+        --framesLeft_;
+        return;
+    }
+    if (!waitingExpect_) return;
+    std::string seen;
+    if (check(c, seen)) {
+        waitingExpect_ = false;
+        ++pc_;
+        return;
+    }
+    if (engine_.time().realtime() + 1e-9 >= deadline_) {
+        waitingExpect_ = false;
+        fail(c, seen + " (waited " + std::to_string(c.within) + " s)");
+    }
+}
+
+}  // namespace engine

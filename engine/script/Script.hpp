@@ -1,0 +1,91 @@
+#pragma once
+// Automation scripts: one command a line, played against a running engine between frames.
+//
+//   wait SECONDS | frames N
+//   tap X Y | press X Y | move X Y | release X Y      viewport 0..1, origin bottom left
+//   tap-px X Y                                        screen pixels, origin top left
+//   tap-object PATH                                   at the object's screen point
+//   key NAME | key-down NAME | key-up NAME
+//   call PATH COMPONENT OPERATION [ARG]
+//   expect-scene "NAME" [within SECONDS]
+//   expect-log "TEXT" [within SECONDS]
+//   expect PATH COMPONENT FIELD OP VALUE [within SECONDS]
+//   expect-active PATH true|false [within SECONDS]
+//   screenshot FILE
+//   quit
+//
+// `#` starts a comment; strings with blanks go in double quotes. PATH `*` means the first
+// active object that carries COMPONENT.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Input.hpp"
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+class Engine;
+
+struct ScriptCommand {
+    enum class Kind {
+        Wait, Frames, Tap, Press, Move, Release, TapPx, TapObject, Key, KeyDown, KeyUp, Call,
+        ExpectScene, ExpectLog, Expect, ExpectActive, Screenshot, Quit
+    };
+    Kind kind;
+    int line = 0;
+    std::string source;             // the line as written, for messages
+    std::vector<std::string> args;  // words after the command (quotes removed)
+    double number = 0;              // seconds or frame count
+    Vec2 point{};
+    Key key = Key::Other;
+    double within = -1;  // seconds an expectation may take; -1: must hold now
+};
+
+/// Splits a line into words: blanks separate, double quotes group, `#` outside quotes ends it.
+/// False when a quote is not closed.
+bool splitScriptLine(std::string_view line, std::vector<std::string>& words);
+
+/// Reads a whole script. False with `error` ("FILE:LINE: ...") on the first malformed line.
+bool parseScript(std::string_view text, const std::string& file, std::vector<ScriptCommand>& out,
+                 std::string& error);
+
+class ScriptRunner {
+public:
+    enum class Status { Running, Passed, Failed };
+
+    ScriptRunner(Engine& engine, std::vector<ScriptCommand> commands, std::string file);
+
+    /// Runs the commands that act between frames and queues this frame's input.
+    void beforeFrame();
+    /// Checks the expectation being waited for, after a frame.
+    void afterFrame();
+    Status status() const { return status_; }
+    /// The failure, "FILE:LINE: COMMAND: what was seen".
+    const std::string& message() const { return message_; }
+    /// 0 passed (or still running), 1 failed.
+    int exitCode() const { return status_ == Status::Failed ? 1 : 0; }
+
+private:
+    bool runInstant(const ScriptCommand& c);  // true: the command finished without a frame
+    bool check(const ScriptCommand& c, std::string& seen);
+    void fail(const ScriptCommand& c, const std::string& what);
+    Vec2 viewportToScreen(Vec2 v) const;
+    void queuePointer(InputEvent::Kind kind, Vec2 screen);
+    void queueKey(InputEvent::Kind kind, Key key);
+
+    Engine& engine_;
+    std::vector<ScriptCommand> commands_;
+    std::string file_;
+    std::size_t pc_ = 0;
+    Status status_ = Status::Running;
+    std::string message_;
+    // the command in progress
+    int framesLeft_ = 0;
+    double deadline_ = 0;
+    bool waitingExpect_ = false;
+    int phase_ = 0;  // for two-frame commands (tap, key)
+    Vec2 tapPoint_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+// The order of callbacks in a frame, first runs, removals and loads at the end of the frame.
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.hpp"
+
+using namespace engine;
+using testing_support::TestEngine;
+
+namespace {
+
+std::vector<std::string>* g_calls = nullptr;  // the recorder of the test that runs
+
+class Recorder : public Component {
+public:
+    void awake() override { rec("awake"); }
+    void onEnable() override { rec("onEnable"); }
+    void start() override { rec("start"); }
+    void fixedUpdate() override { rec("fixedUpdate"); }
+    void update() override {
+        rec("update");
+        if (routineOnFirstUpdate && !started) {
+            started = true;
+            startRoutine(Tick());
+        }
+    }
+    void lateUpdate() override { rec("lateUpdate"); }
+    void onDisable() override { rec("onDisable"); }
+    void onDestroy() override { rec("onDestroy"); }
+    bool routineOnFirstUpdate = false;
+    bool started = false;
+
+    Routine Tick() {
+        while (true) {
+            co_await nextFrame();
+            rec("routine");
+        }
+    }
+
+private:
+    void rec(const char* what) {
+        if (g_calls) g_calls->push_back(gameObject().name() + "." + what);
+    }
+};
+
+struct FrameTest : ::testing::Test {
+    std::vector<std::string> calls;
+    TestEngine t;
+    void SetUp() override { g_calls = &calls; }
+    void TearDown() override { g_calls = nullptr; }
+    Recorder& add(const std::string& name) {
+        return t->createObject(name).addComponent<Recorder>();
+    }
+};
+
+TEST_F(FrameTest, CallbacksRunInFrameOrder) {
+    Recorder& a = add("a");
+    a.routineOnFirstUpdate = true;
+    add("b");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.awake", "a.onEnable", "b.awake", "b.onEnable"}));
+    calls.clear();
+
+    // 1/60 s: no physics step is due in the first frame (0.0167 < 0.02).
+    t.frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.lateUpdate",
+                                               "b.lateUpdate"}));
+    calls.clear();
+    // Second frame: game time 0.033, one step due; the routine started in the last update
+    // resumes after this frame's updates and before the after-frame callbacks.
+    t.frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.fixedUpdate", "b.fixedUpdate", "a.update", "b.update",
+                                               "a.routine", "a.lateUpdate", "b.lateUpdate"}));
+}
+
+TEST_F(FrameTest, FiftyPhysicsStepsPerSecondOfGameTimeAndNoneWhilePaused) {
+    add("a");
+    t.frames(60);
+    int steps = int(std::count(calls.begin(), calls.end(), "a.fixedUpdate"));
+    EXPECT_EQ(steps, 50);
+    calls.clear();
+    t->time().setTimeScale(0);
+    t.frames(30);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.fixedUpdate"), 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.update"), 30);  // frames still run
+}
+
+TEST_F(FrameTest, InactiveObjectsGetNoCallbacksAndAwakeWaitsForActivation) {
+    GameObject& o = t->createObject("sleeper");
+    o.setActive(false);
+    o.setName("s");
+    o.addComponent<Recorder>();
+    t.frames(3);
+    EXPECT_TRUE(calls.empty());
+    o.setActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"s.awake", "s.onEnable"}));
+    calls.clear();
+    t.frames(1);
+    EXPECT_EQ(calls.front(), "s.start");
+    calls.clear();
+    o.setActive(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"s.onDisable"}));
+}
+
+TEST_F(FrameTest, DisabledComponentIsAwokenButNotStartedOrUpdated) {
+    GameObject& o = t->createObject("x");
+    o.setActive(false);
+    auto& r = o.addComponent<Recorder>();
+    r.setEnabled(false);
+    o.setActive(true);
+    t.frames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"x.awake"}));
+    calls.clear();
+    r.setEnabled(true);
+    t.frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"x.onEnable", "x.start", "x.update", "x.lateUpdate"}));
+}
+
+TEST_F(FrameTest, RemovalHappensAtTheEndOfTheFrameAndReferencesGoEmpty) {
+    class Remover : public Component {
+    public:
+        Ref<GameObject> victim;
+        void update() override {
+            if (victim) engine().destroy(*victim);
+            stillThere = bool(victim);
+        }
+        bool stillThere = false;
+    };
+    Recorder& v = add("v");
+    t.frames(1);
+    auto& remover = t->createObject("remover").addComponent<Remover>();
+    remover.victim = &v.gameObject();
+    Ref<Component> ref(&v);
+    calls.clear();
+    t.frames(1);
+    EXPECT_TRUE(remover.stillThere);  // marked, not yet gone, during the frame
+    EXPECT_FALSE(ref);                // gone after the frame
+    EXPECT_FALSE(remover.victim);
+    EXPECT_EQ(t->find("v"), nullptr);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "v.onDestroy"), calls.end());
+}
+
+TEST_F(FrameTest, DelayedRemovalFollowsGameTime) {
+    Recorder& v = add("v");
+    Ref<GameObject> ref(&v.gameObject());
+    t->destroy(v.gameObject(), 0.5f);
+    t.seconds(0.45);
+    EXPECT_TRUE(ref);
+    t->time().setTimeScale(0);
+    t.seconds(2);
+    EXPECT_TRUE(ref);  // paused: no game time passes
+    t->time().setTimeScale(1);
+    t.seconds(0.1);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(FrameTest, FindByNameAndPathSkipsInactiveUnlessAsked) {
+    GameObject& bg = t->createObject("Background");
+    GameObject& fx = t->createObject("FXRedAlert", &bg);
+    t->createObject("Deep", &fx);
+    EXPECT_EQ(t->find("Background/FXRedAlert"), &fx);
+    EXPECT_EQ(t->find("FXRedAlert"), &fx);
+    EXPECT_EQ(t->find("FXRedAlert/Deep"), &fx.child(0));
+    EXPECT_EQ(t->find("Background/Deep"), nullptr);  // only direct children after the first name
+    fx.setActive(false);
+    EXPECT_EQ(t->find("Background/FXRedAlert"), nullptr);
+    EXPECT_EQ(t->findAny("Background/FXRedAlert"), &fx);
+    EXPECT_EQ(fx.path(), "Background/FXRedAlert");
+}
+
+TEST_F(FrameTest, ReparentingKeepsTheWorldPosition) {
+    GameObject& a = t->createObject("a");
+    a.transform().setPosition(Vec3{10, 5, 0});
+    a.transform().setLocalScale({2, 2, 1});
+    GameObject& b = t->createObject("b");
+    b.transform().setPosition(Vec3{12, 7, 0});
+    b.setParent(&a);
+    EXPECT_FLOAT_EQ(b.transform().localPosition().x, 1);
+    EXPECT_FLOAT_EQ(b.transform().position().x, 12);
+    EXPECT_FLOAT_EQ(b.transform().position().y, 7);
+    b.setParent(nullptr);
+    EXPECT_FLOAT_EQ(b.transform().position().x, 12);
+    EXPECT_EQ(t->find("b"), &b);
+}
+
+}  // namespace

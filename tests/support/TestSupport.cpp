@@ -1,0 +1,53 @@
+#include "support/TestSupport.hpp"
+
+#include <atomic>
+#include <cmath>
+#include <random>
+
+#include <unistd.h>
+
+#include "engine/content/ContentLibrary.hpp"
+
+namespace testing_support {
+
+ScratchDir::ScratchDir() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("vovodevoru-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+             std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+TestEngine::TestEngine(std::filesystem::path contentDir, std::string language, std::filesystem::path dataDir) {
+    engine::EngineOptions o;
+    o.contentDir = std::move(contentDir);
+    o.dataDir = dataDir.empty() ? scratch.path() : dataDir;
+    o.systemLanguage = std::move(language);
+    o.echoLog = false;
+    engine = std::make_unique<engine::Engine>(o);
+    engine->setBackend(&backend);
+}
+
+void TestEngine::frames(int n) {
+    for (int i = 0; i < n; ++i) engine->frame(1.0 / 60.0);
+}
+
+void TestEngine::seconds(double s) { frames(int(std::ceil(s * 60.0 - 1e-6))); }
+
+void TestEngine::loadJson(const std::string& name, const nlohmann::json& scene) {
+    engine->content().addScene(name, scene);
+    engine->loadSceneNow(name);
+}
+
+std::filesystem::path fixture(const std::string& relative) { return std::filesystem::path(GAME_FIXTURE_DIR) / relative; }
+std::filesystem::path testdata(const std::string& relative) {
+    return std::filesystem::path(GAME_TESTDATA_DIR) / relative;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,46 @@
+#pragma once
+// Helpers shared by the tests: an engine on a fixture content folder, with a scratch data folder.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/backend/headless/HeadlessBackend.hpp"
+#include "engine/core/Engine.hpp"
+
+namespace testing_support {
+
+/// A fresh empty folder under the system's temporary folder, removed at destruction.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// An engine with a headless backend, a scratch data folder and a quiet log.
+struct TestEngine {
+    explicit TestEngine(std::filesystem::path contentDir = GAME_FIXTURE_DIR, std::string language = "en",
+                        std::filesystem::path dataDir = {});
+    ScratchDir scratch;
+    std::unique_ptr<engine::Engine> engine;
+    engine::HeadlessBackend backend{{1280, 720}};
+
+    engine::Engine* operator->() { return engine.get(); }
+    engine::Engine& operator*() { return *engine; }
+    /// Runs `n` frames of 1/60 s.
+    void frames(int n = 1);
+    /// Runs frames until `seconds` of real time have passed.
+    void seconds(double s);
+    /// Loads a scene made in code and switches to it now.
+    void loadJson(const std::string& name, const nlohmann::json& scene);
+};
+
+std::filesystem::path fixture(const std::string& relative);
+std::filesystem::path testdata(const std::string& relative);
+
+}  // namespace testing_support

@@ -241,6 +241,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::type_index base = typeid(void);  // a registered base type whose table is inherited
+    std::uint8_t callbacks = 7;            // CallbackFlags of the per-frame callbacks it overrides
 
     const FieldInfo* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;
@@ -336,6 +337,7 @@ public:
         auto info = std::make_unique<TypeInfo>();
         info->name = std::move(name);
         info->type = typeid(T);
+        info->callbacks = T::template callbacksOf<T>();
         if constexpr (!std::is_abstract_v<T>) info->create = [] { return std::unique_ptr<Component>(new T()); };
         TypeBuilder<T> b(*info);
         if (describe) describe(b);

@@ -1,7 +1,9 @@
 #pragma once
 // The base of every behaviour. The engine calls the virtual callbacks below at fixed points of
 // the frame; inactive objects and disabled components get none of the per-frame ones.
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
@@ -14,6 +16,9 @@ class Transform;
 class Collider;
 struct Collision;
 struct TypeInfo;
+
+/// Which per-frame callbacks a component type overrides, so the frame skips the others.
+enum CallbackFlags : std::uint8_t { kFixedUpdateCallback = 1, kUpdateCallback = 2, kLateUpdateCallback = 4 };
 
 class Component : public Object {
 public:
@@ -63,6 +68,17 @@ public:
     /// The primary pointer went down and then up on this object's collider or UI widget.
     virtual void onPointerClick() {}
 
+    /// The per-frame callbacks that T declares itself (or inherits from a class other than
+    /// Component), found at compile time.
+    template <class T>
+    static constexpr std::uint8_t callbacksOf() {
+        using Own = void (Component::*)();
+        return (std::is_same_v<decltype(&T::fixedUpdate), Own> ? 0 : kFixedUpdateCallback) |
+               (std::is_same_v<decltype(&T::update), Own> ? 0 : kUpdateCallback) |
+               (std::is_same_v<decltype(&T::lateUpdate), Own> ? 0 : kLateUpdateCallback);
+    }
+    std::uint8_t callbacks() const { return callbacks_; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -74,6 +90,7 @@ private:
     bool started_ = false;
     bool enableSent_ = false;  // onEnable delivered and onDisable not yet
     bool removed_ = false;
+    std::uint8_t callbacks_ = kFixedUpdateCallback | kUpdateCallback | kLateUpdateCallback;
 };
 
 }  // namespace engine

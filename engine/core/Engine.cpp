@@ -51,13 +51,13 @@ bool Engine::screenPointOf(const GameObject& object, Vec2& out) const {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-template <class F> void Engine::forEachActive(F&& f) {
-    if (orderDirty_) rebuildOrder();
-    // Index loop over a list that only changes at the next rebuild; removed components linger in
-    // the graveyard until the end of the frame, so the pointers stay valid.
-    const std::size_t n = order_.size();
+template <class F> void Engine::forEachActive(const std::vector<Component*>& list, F&& f) {
+    // Index loop over a list that only changes at the next rebuild (done before each phase);
+    // removed components linger in the graveyard until the end of the frame, so the pointers
+    // stay valid.
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = order_[i];
+        Component* c = list[i];
         if (c->started_ && c->isActiveAndEnabled()) f(*c);
     }
 }
@@ -72,18 +72,21 @@ void Engine::frame(double realSeconds) {
     // 3. physics steps
     for (int i = 0; i < steps; ++i) {
         time_.setInFixedStep(true);
-        forEachActive([](Component& c) { c.fixedUpdate(); });
+        if (orderDirty_) rebuildOrder();
+        forEachActive(fixedOrder_, [](Component& c) { c.fixedUpdate(); });
         for (auto& [t, s] : services_) s->physicsStep(float(Time::kFixedStep));
         time_.setInFixedStep(false);
     }
     // 4. first run
     runStarts();
     // 5. per frame
-    forEachActive([](Component& c) { c.update(); });
+    if (orderDirty_) rebuildOrder();
+    forEachActive(updateOrder_, [](Component& c) { c.update(); });
     // 6. timed routines
     routines_.resumeDue();
     // 7. after frame
-    forEachActive([](Component& c) { c.lateUpdate(); });
+    if (orderDirty_) rebuildOrder();
+    forEachActive(lateOrder_, [](Component& c) { c.lateUpdate(); });
     // 8. camera and the like
     for (auto& [t, s] : services_) s->afterLateUpdate();
     // 9. picture
@@ -112,17 +115,23 @@ void Engine::runStarts() {
 }
 
 void Engine::rebuildOrder() {
-    order_.clear();
+    fixedOrder_.clear();
+    updateOrder_.clear();
+    lateOrder_.clear();
     struct Walk {
-        std::vector<Component*>& out;
+        Engine& e;
         void operator()(GameObject& o) {
             if (o.removed_) return;
-            for (auto& c : o.components_)
-                if (!c->removed_) out.push_back(c.get());
+            for (auto& c : o.components_) {
+                if (c->removed_) continue;
+                if (c->callbacks_ & kFixedUpdateCallback) e.fixedOrder_.push_back(c.get());
+                if (c->callbacks_ & kUpdateCallback) e.updateOrder_.push_back(c.get());
+                if (c->callbacks_ & kLateUpdateCallback) e.lateOrder_.push_back(c.get());
+            }
             for (auto& ch : o.children_) (*this)(*ch);
         }
     };
-    Walk walk{order_};
+    Walk walk{*this};
     for (auto& r : roots_) walk(*r);
     orderDirty_ = false;
 }

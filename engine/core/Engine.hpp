@@ -160,7 +160,7 @@ public:
 private:
     void rebuildOrder();
     void runStarts();
-    template <class F> void forEachActive(F&& f);
+    template <class F> void forEachActive(const std::vector<Component*>& list, F&& f);
     void endFrame();
     void processRemovals();
     void switchToStaged(const std::string& name, std::vector<std::unique_ptr<GameObject>> staged);
@@ -181,7 +181,9 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> order_;  // scene order, rebuilt when the hierarchy changes
+    // Scene order of the components that have each per-frame callback; rebuilt when the
+    // hierarchy changes.
+    std::vector<Component*> fixedOrder_, updateOrder_, lateOrder_;
     bool orderDirty_ = true;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startBatch_;

@@ -141,10 +141,12 @@ std::string GameObject::path() const {
     return parent_->path() + "/" + name_;
 }
 
-Component& GameObject::addComponent(std::unique_ptr<Component> component, const TypeInfo* type) {
+Component& GameObject::addComponent(std::unique_ptr<Component> component, const TypeInfo* type,
+                                    bool keepCallbacks) {
     Component& c = *component;
     c.owner_ = this;
     c.type_ = type;
+    if (type && !keepCallbacks) c.callbacks_ = type->callbacks;
     components_.push_back(std::move(component));
     if (!live_) return c;
     engine_->markOrderDirty();

@@ -53,7 +53,8 @@ public:
 
     template <class T, class... Args> T& addComponent(Args&&... args);
     /// Adds a component made elsewhere (the content loader). Sends awake if the object is active.
-    Component& addComponent(std::unique_ptr<Component> component, const struct TypeInfo* type);
+    Component& addComponent(std::unique_ptr<Component> component, const struct TypeInfo* type,
+                            bool keepCallbacks = false);
 
     template <class T> T* getComponent() const;
     template <class T> T* getComponentInParent() const;
@@ -131,7 +132,8 @@ template <class T> void GameObject::getComponentsInChildren(std::vector<T*>& out
 template <class T, class... Args> T& GameObject::addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
-    addComponent(std::move(c), TypeRegistry::instance().find(typeid(T)));
+    c->callbacks_ = Component::callbacksOf<T>();
+    addComponent(std::move(c), TypeRegistry::instance().find(typeid(T)), true);
     return ref;
 }
 }  // namespace engine

@@ -10,6 +10,32 @@
 
 namespace testing_support {
 
+ENGINE_REGISTER_COMPONENT(TestLogger)
+
+void TestLogger::describe(engine::TypeBuilder<TestLogger>& type) {
+    type.field("message", &TestLogger::message)
+        .field("repeatSeconds", &TestLogger::repeatSeconds)
+        .field("timesLogged", &TestLogger::timesLogged)
+        .operation("logNow", &TestLogger::logNow);
+}
+
+void TestLogger::start() {
+    logNow();
+    if (repeatSeconds > 0) startRoutine(Repeat());
+}
+
+void TestLogger::logNow() {
+    engine().log().info(message);
+    ++timesLogged;
+}
+
+engine::Routine TestLogger::Repeat() {
+    while (true) {
+        co_await engine::seconds(repeatSeconds);
+        logNow();
+    }
+}
+
 ScratchDir::ScratchDir() {
     static std::atomic<int> counter{0};
     std::random_device rd;

@@ -11,6 +11,21 @@
 
 namespace testing_support {
 
+/// A component for fixture scenes: logs `message` when it first runs, and again every
+/// `repeatSeconds` of game time when that is above zero.
+class TestLogger : public engine::Component {
+public:
+    std::string message = "TestLogger";
+    float repeatSeconds = 0;
+    int timesLogged = 0;
+    void start() override;
+    void logNow();
+    static void describe(engine::TypeBuilder<TestLogger>& type);
+
+private:
+    engine::Routine Repeat();
+};
+
 /// A fresh empty folder under the system's temporary folder, removed at destruction.
 class ScratchDir {
 public:

@@ -1,0 +1,128 @@
+// Timed routines: clocks, order, ending with their component, nesting.
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.hpp"
+
+using namespace engine;
+using testing_support::TestEngine;
+
+namespace {
+
+class Waiter : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    int resumed = 0;
+
+    Routine GameWait(float s, std::string name) {
+        co_await seconds(s);
+        log->push_back(name);
+    }
+    Routine RealWait(float s, std::string name) {
+        co_await realSeconds(s);
+        log->push_back(name);
+    }
+    Routine Forever() {
+        while (true) {
+            co_await nextFrame();
+            ++resumed;
+        }
+    }
+    Routine Child(std::string name) {
+        co_await seconds(0.1f);
+        log->push_back(name + " child");
+    }
+    Routine Parent() {
+        log->push_back("parent begins");
+        co_await Child("a");
+        log->push_back("parent after child");
+        co_await Child("b");
+        log->push_back("parent ends");
+    }
+    Routine Immediate() {
+        log->push_back("ran at once");
+        co_return;
+    }
+};
+
+struct RoutineTest : ::testing::Test {
+    TestEngine t;
+    std::vector<std::string> log;
+    Waiter& make() {
+        auto& w = t->createObject("w").addComponent<Waiter>();
+        w.log = &log;
+        return w;
+    }
+};
+
+TEST_F(RoutineTest, GameTimeWaitsStopWhilePausedRealTimeWaitsDoNot) {
+    Waiter& w = make();
+    w.startRoutine(w.GameWait(0.5f, "game"));
+    w.startRoutine(w.RealWait(0.5f, "real"));
+    t->time().setTimeScale(0);
+    t.seconds(1.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"real"}));
+    t->time().setTimeScale(1);
+    t.seconds(0.51);
+    EXPECT_EQ(log, (std::vector<std::string>{"real", "game"}));
+}
+
+TEST_F(RoutineTest, StartRunsToTheFirstWaitAndZeroWaitResumesNextFrame) {
+    Waiter& w = make();
+    auto h = w.startRoutine(w.Immediate());
+    EXPECT_EQ(log, (std::vector<std::string>{"ran at once"}));
+    EXPECT_FALSE(t->routines().isRunning(h));  // finished already
+    w.startRoutine(w.GameWait(0, "zero"));
+    EXPECT_EQ(log.size(), 1u);
+    t.frames(1);
+    EXPECT_EQ(log.back(), "zero");
+}
+
+TEST_F(RoutineTest, DueRoutinesResumeInStartOrder) {
+    Waiter& w = make();
+    // Later-started routine waits less, but both are due in the same frame.
+    w.startRoutine(w.GameWait(0.05f, "first started"));
+    w.startRoutine(w.GameWait(0.04f, "second started"));
+    t.frames(3);  // 0.05 s
+    EXPECT_EQ(log, (std::vector<std::string>{"first started", "second started"}));
+}
+
+TEST_F(RoutineTest, RoutinesEndWithTheirComponentOrItsObjectsDeactivation) {
+    Waiter& w = make();
+    w.startRoutine(w.Forever());
+    t.frames(3);
+    EXPECT_EQ(w.resumed, 3);
+    w.gameObject().setActive(false);
+    w.gameObject().setActive(true);
+    t.frames(3);
+    EXPECT_EQ(w.resumed, 3);  // ended with the deactivation, not paused
+
+    Waiter& v = make();
+    v.startRoutine(v.GameWait(0.1f, "never"));
+    t->destroy(v.gameObject());
+    t.frames(20);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(t->routines().count(), 0u);
+}
+
+TEST_F(RoutineTest, StopOneOrAllAndNestedRoutines) {
+    Waiter& w = make();
+    auto a = w.startRoutine(w.GameWait(0.1f, "a"));
+    w.startRoutine(w.GameWait(0.1f, "b"));
+    w.stopRoutine(a);
+    t.seconds(0.2);
+    EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+    log.clear();
+
+    w.startRoutine(w.Parent());
+    t.seconds(0.3);
+    EXPECT_EQ(log, (std::vector<std::string>{"parent begins", "a child", "parent after child", "b child",
+                                             "parent ends"}));
+    log.clear();
+    w.startRoutine(w.Parent());
+    t.seconds(0.05);
+    w.stopAllRoutines();  // stops the parent in the middle of its child
+    t.seconds(0.5);
+    EXPECT_EQ(log, (std::vector<std::string>{"parent begins"}));
+}
+
+}  // namespace

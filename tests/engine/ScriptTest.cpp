@@ -1,0 +1,88 @@
+// Automation scripts: parsing, and playing them against the engine.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/script/Runner.hpp"
+#include "engine/script/Script.hpp"
+#include "support/TestSupport.hpp"
+
+using namespace engine;
+using testing_support::ScratchDir;
+
+namespace {
+
+TEST(ScriptParse, WordsQuotesAndComments) {
+    std::vector<std::string> w;
+    ASSERT_TRUE(splitScriptLine(R"(expect-scene "Matrix Fase 2 - Sala P3" within 2 # comment)", w));
+    EXPECT_EQ(w, (std::vector<std::string>{"expect-scene", "Matrix Fase 2 - Sala P3", "within", "2"}));
+    ASSERT_TRUE(splitScriptLine(R"(call * Game say "a \"quoted\" # word")", w));
+    EXPECT_EQ(w.back(), "a \"quoted\" # word");
+    EXPECT_FALSE(splitScriptLine(R"(expect-log "unclosed)", w));
+}
+
+TEST(ScriptParse, MalformedLinesAreNamedByNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait 1\nfly 2\n", "s.txt:2: malformed: unknown command"},
+        {"# only a comment\n\ntap 0.5\n", "s.txt:3: malformed: tap takes 2 arguments"},
+        {"wait soon\n", "s.txt:1: malformed: wait takes a number"},
+        {"key Banana\n", "s.txt:1: malformed: unknown key"},
+        {"expect-scene \"Menu\" within\n", "s.txt:1: malformed: expect-scene takes 1"},
+        {"expect * TestLogger timesLogged ~ 1\n", "s.txt:1: malformed: unknown comparison"},
+        {"expect * TestLogger nothing == 1\n", "s.txt:1: malformed: TestLogger has no field"},
+        {"call Logger TestLogger explode\n", "s.txt:1: malformed: TestLogger has no operation"},
+        {"expect-log \"open\n", "s.txt:1: malformed: a quote is not closed"},
+    };
+    for (auto [text, want] : cases) {
+        std::vector<ScriptCommand> cmds;
+        std::string error;
+        EXPECT_FALSE(parseScript(text, "s.txt", cmds, error)) << text;
+        EXPECT_EQ(error.rfind(want, 0), 0u) << error;
+    }
+}
+
+int play(const std::string& script, std::string scene = "Alpha") {
+    ScratchDir dir;
+    auto file = dir.path() / "s.txt";
+    std::ofstream(file) << script;
+    RunOptions o;
+    o.contentDir = GAME_FIXTURE_DIR;
+    o.dataDir = dir.path();
+    o.scene = std::move(scene);
+    o.scriptFile = file.string();
+    o.headless = true;
+    o.echoLog = false;
+    return runGame(o);
+}
+
+TEST(ScriptRun, ExitCodes) {
+    EXPECT_EQ(play("wait 0.5\nquit\n"), 0);
+    EXPECT_EQ(play("wait 0.1\n"), 0);  // the end of the script ends the run
+    EXPECT_EQ(play("expect-scene \"Beta\"\n"), 1);
+    EXPECT_EQ(play("bogus\n"), 2);
+    EXPECT_EQ(play("wait 1\n", "No Such Scene"), 3);
+}
+
+TEST(ScriptRun, ExpectationsOnLogFieldsActiveAndScenes) {
+    EXPECT_EQ(play("expect-log \"alpha started\" within 0.1\n"
+                   "expect Logger TestLogger timesLogged == 1\n"
+                   "expect * TestLogger message == \"keeper started\"\n"
+                   "expect Logger TestLogger timesLogged >= 3 within 1.1\n"
+                   "expect Background Transform-free-check timesLogged == 1\n"),
+              2);  // unknown component type is caught before the run
+    EXPECT_EQ(play("expect-log \"alpha started\" within 0.1\n"
+                   "expect Logger TestLogger timesLogged == 1\n"
+                   "expect * TestLogger message == \"keeper started\"\n"
+                   "expect Logger TestLogger timesLogged >= 3 within 1.1\n"
+                   "expect Logger TestLogger repeatSeconds == 0.5\n"
+                   "expect-active Background/FXRedAlert false\n"
+                   "call Logger TestLogger logNow\n"
+                   "expect-log \"alpha started\"\n"
+                   "wait 0.2\n"
+                   "expect-scene \"Alpha\"\n"),
+              0);
+    EXPECT_EQ(play("expect Logger TestLogger timesLogged > 5 within 0.5\n"), 1);
+    EXPECT_EQ(play("expect-active Nowhere true\n"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include "game/core/Game.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "game/core/GameData.hpp"
+#include "game/core/SaveSystem.hpp"
+#include "game/core/ScenarioData.hpp"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(Game)
+
+void Game::describe(engine::TypeBuilder<Game>& type) {
+    type.field("gameLanguage", &Game::gameLanguage)
+        .field("GameIsPaused", &Game::GameIsPaused)
+        .field("gameScenes", &Game::gameScenes)
+        .field("ConfinerInUse", &Game::ConfinerInUse)
+        .field("foreverRunSystemActivated", &Game::foreverRunSystemActivated)
+        .field("defaultRespawnPosition", &Game::defaultRespawnPosition)
+        .field("RespawnPosition", &Game::RespawnPosition)
+        .field("clicked", &Game::clicked)
+        .field("hackLVL", &Game::hackLVL)
+        .field("securityLVL", &Game::securityLVL)
+        .field("InitialdialogueWasExecuted", &Game::InitialdialogueWasExecuted)
+        .field("InitialPhase02dialogueWasExecuted", &Game::InitialPhase02dialogueWasExecuted)
+        .field("minigame1WasCompleted", &Game::minigame1WasCompleted)
+        .field("minigame2WasCompleted", &Game::minigame2WasCompleted)
+        .field("needToChangeConfinerOnServerRoom", &Game::needToChangeConfinerOnServerRoom)
+        .field("MatrixCoin", &Game::MatrixCoin)
+        .field("MusicVolume", &Game::MusicVolume)
+        .field("EffectsVolume", &Game::EffectsVolume)
+        .field("refresh", &Game::refresh)
+        .field("avgFramerate", &Game::avgFramerate)
+        .field("actionScenarioObject", &Game::actionScenarioObject)
+        .field("ObjectClicked", &Game::ObjectClicked)
+        .operation("LoadLevel", &Game::LoadLevel)
+        .operation("QuitGame", &Game::QuitGame)
+        .operation("PauseGame", &Game::PauseGame)
+        .operation("ResumeGame", &Game::ResumeGame)
+        .operation("resetGameClass", &Game::resetGameClass)
+        .operation("Savegame", &Game::Savegame)
+        .operation("loadGame", &Game::loadGame)
+        .operation("saveSoundsInformation", &Game::saveSoundsInformation)
+        .operation("loadSoundsInformation", &Game::loadSoundsInformation)
+        .operation("saveLanguage", &Game::saveLanguage)
+        .operation("loadLanguage", &Game::loadLanguage)
+        .operation("verifyLanguageFirstTime", &Game::verifyLanguageFirstTime)
+        .operation("resetSoundInformation", &Game::resetSoundInformation)
+        .operation("defaultRespawnPositionHandler", &Game::defaultRespawnPositionHandler)
+        .operation("updateDialogueRepeatedInfo", &Game::updateDialogueRepeatedInfo);
+}
+
+Game* Game::find(engine::Engine& e) {
+    engine::GameObject* o = e.find("Game");
+    return o ? o->getComponent<Game>() : nullptr;
+}
+
+void Game::awake() {
+    engine::Engine& e = engine();
+    e.time().setTargetFrameRate(60);
+    // A hub is a copy when another one already lives across scene loads; the first one stays.
+    for (std::size_t i = 0; i < e.rootCount(); ++i) {
+        engine::GameObject& r = e.root(i);
+        if (&r == &gameObject() || !r.keptAcrossLoads() || r.isRemoved()) continue;
+        if (Game* other = r.getComponent<Game>(); other && !other->isCopy_) {
+            isCopy_ = true;
+            // The copy goes at once, so that a lookup of "Game" never finds it.
+            e.destroyNow(gameObject());
+            return;
+        }
+    }
+    e.keepAcrossLoads(gameObject());
+    loadSoundsInformation();
+    scenarioData = getComponent<ScenarioData>();
+}
+
+void Game::update() {
+    if (isCopy_) return;
+    StartClickStatus();
+}
+
+// --- scene and level ---
+
+const std::string& Game::LevelActiveName() const { return engine().activeSceneName(); }
+
+void Game::LoadLevel(const std::string& level) { engine().loadScene(level); }
+
+engine::Routine Game::RestartLevel(float num) {
+    co_await engine::realSeconds(num);
+    engine().loadScene(engine().activeSceneName());
+}
+
+void Game::QuitGame() { engine().quit(); }
+
+bool Game::CheckInputBack() const { return engine().input().keyDown(engine::Key::Escape); }
+
+void Game::defaultRespawnPositionHandler() {
+    if (LevelActiveName() != "MatrixFase01-Parte2-CorredorPrincipal-Escritorio") return;
+    defaultRespawnPosition = RespawnPosition = {12.09f, 6.26f};
+}
+
+// --- click status ---
+
+bool Game::detectClickHandler() const { return engine().input().pointerDown(); }
+
+void Game::StartClickStatus() {
+    if (detectClickHandler()) startRoutine(delayClickStatus(0.5f));
+}
+
+engine::Routine Game::delayClickStatus(float time) {
+    clicked = true;
+    co_await engine::seconds(time);
+    clicked = false;
+}
+
+void Game::updateDialogueRepeatedInfo(const std::string& info) {
+    if (info == "InitialDialogueWasExecuted") InitialdialogueWasExecuted = true;
+    else if (info == "InitialPhase02dialogueWasExecuted") InitialPhase02dialogueWasExecuted = true;
+}
+
+// --- pause and progress ---
+
+void Game::PauseGame() {
+    if (GameIsPaused) return;
+    GameIsPaused = true;
+    engine().time().setTimeScale(0);
+}
+
+void Game::ResumeGame() {
+    if (!GameIsPaused) return;
+    GameIsPaused = false;
+    engine().time().setTimeScale(1);
+}
+
+void Game::resetGameClass() {
+    gameScenes = GameScenes::Menu;
+    foreverRunSystemActivated = clicked = needToChangeConfinerOnServerRoom = false;
+    InitialdialogueWasExecuted = InitialPhase02dialogueWasExecuted = false;
+    minigame1WasCompleted = minigame2WasCompleted = false;
+    hackLVL = HackLevel::Level_0;
+    securityLVL = SecurityLevel::Level_0;
+    RespawnPosition = {-2.72f, -0.55f};
+    if (ScenarioData* s = scenarioData.get()) s->resetAll();
+}
+
+// --- save game and stored settings ---
+
+void Game::Savegame() {
+    engine().log().info("Savou o jogo");
+    SaveSystem::saveGame(*this);
+}
+
+void Game::loadGame() {
+    auto data = SaveSystem::loadGame(engine());
+    if (data) {
+        engine().log().info("Arquivo não é nulo, então carregar a classe Game");
+        data->setGameData(*this);
+    } else {
+        engine().log().info("Arquivo é nulo, então resetar a classe game");
+        resetGameClass();
+    }
+}
+
+void Game::Loadsave(const GameData& data) { data.setGameData(*this); }
+
+void Game::saveSoundsInformation() {
+    engine().settings().setFloat(StorageMusicVolume, MusicVolume);
+    engine().settings().setFloat(StorageEffectsVolume, EffectsVolume);
+}
+
+void Game::loadSoundsInformation() {
+    auto& s = engine().settings();
+    if (s.hasKey(StorageMusicVolume)) MusicVolume = s.getFloat(StorageMusicVolume);
+    if (s.hasKey(StorageEffectsVolume)) EffectsVolume = s.getFloat(StorageEffectsVolume);
+}
+
+void Game::saveLanguage() {
+    engine().settings().setString(StorageLanguage, engine::enumName(gameLanguage));
+    engine().log().info("Savou a lingua do jogo");
+}
+
+void Game::loadLanguage() {
+    auto& s = engine().settings();
+    if (!s.hasKey(StorageLanguage)) return;
+    GameLanguage l;
+    // An unknown stored name keeps the current language rather than guessing.
+    if (engine::enumFromName(s.getString(StorageLanguage), l)) gameLanguage = l;
+    engine().log().info("Fez o load da lingua do jogo");
+}
+
+bool Game::verifyLanguageArchive() const { return engine().settings().hasKey(StorageLanguage); }
+
+void Game::verifyLanguageFirstTime() {
+    if (!verifyLanguageArchive()) {
+        const std::string& system = engine().platform().systemLanguage();
+        if (system == "English") gameLanguage = GameLanguage::English;
+        else if (system == "Portuguese") gameLanguage = GameLanguage::BrazilianPortuguese;
+    }
+    engine().log().info("Passou pela verificação da Lingua na primeira vez");
+}
+
+void Game::resetSoundInformation() { engine().settings().deleteAll(); }
+
+}  // namespace game

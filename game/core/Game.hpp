@@ -1,0 +1,118 @@
+#pragma once
+// The hub: the one component that lives for the whole run. It holds the progress that outlives
+// a scene, the settings, and weak references to the main controllers of the loaded scene, which
+// register themselves; other components reach each other through it.
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "game/player/AbilityLevels.hpp"
+
+namespace game {
+
+class ScenarioData;
+class SceneManagementController;
+class GameData;
+
+class Game : public engine::Component {
+public:
+    enum class GameScenes {
+        Menu, Quarto, Tutorial, CorredorPrincipal, SalaElevador, SalaP3, CorredorServidor, CorredorMaquinas, FaseFinal
+    };
+    ENGINE_MEMBER_ENUM_NAMES(GameScenes, {"Menu", 0}, {"Quarto", 1}, {"Tutorial", 2}, {"CorredorPrincipal", 3},
+                             {"SalaElevador", 4}, {"SalaP3", 5}, {"CorredorServidor", 6}, {"CorredorMaquinas", 7},
+                             {"FaseFinal", 8})
+    enum class GameLanguage { BrazilianPortuguese, English };
+    ENGINE_MEMBER_ENUM_NAMES(GameLanguage, {"BrazilianPortuguese", 0}, {"English", 1})
+
+    // --- the level gates and the controllers of the loaded scene ---
+    engine::Ref<ScenarioData> scenarioData;
+    engine::Ref<SceneManagementController> SceneManagement;
+
+    // --- progress ---
+    GameLanguage gameLanguage = GameLanguage::BrazilianPortuguese;
+    bool GameIsPaused = false;
+    GameScenes gameScenes = GameScenes::Menu;
+    std::string ConfinerInUse;
+    engine::Ref<engine::GameObject> actionScenarioObject;
+    engine::Ref<engine::GameObject> ObjectClicked;
+    engine::Ref<engine::GameObject> generalObjectClicked;
+    bool foreverRunSystemActivated = false;
+    engine::Vec2 defaultRespawnPosition{};
+    engine::Vec2 RespawnPosition{-2.72f, -0.55f};
+    bool clicked = false;
+    HackLevel hackLVL = HackLevel::Level_0;
+    SecurityLevel securityLVL = SecurityLevel::Level_0;
+    bool InitialdialogueWasExecuted = false;
+    bool InitialPhase02dialogueWasExecuted = false;
+    bool minigame1WasCompleted = false;
+    bool minigame2WasCompleted = false;
+    bool needToChangeConfinerOnServerRoom = false;
+    float MatrixCoin = 0;
+
+    // --- settings ---
+    float MusicVolume = 1;
+    float EffectsVolume = 1;
+
+    // --- frame-rate readout ---
+    float timer = 0;
+    float refresh = 0.5f;
+    float avgFramerate = 0;
+
+    void awake() override;
+    void update() override;
+
+    // scene and level
+    const std::string& LevelActiveName() const;
+    void LoadLevel(const std::string& level);
+    /// Waits `num` seconds of real time (it runs while paused too), then reloads the active scene.
+    engine::Routine RestartLevel(float num);
+    void QuitGame();
+    bool CheckInputBack() const;
+
+    // respawn
+    void setPlayerRespawnPosition(engine::Vec2 p) { RespawnPosition = p; }
+    engine::Vec2 getPlayerRespawnPosition() const { return RespawnPosition; }
+    void defaultRespawnPositionHandler();
+
+    // click status
+    bool detectClickHandler() const;
+    void StartClickStatus();
+
+    // abilities and dialogue flags
+    void setHackPlayerStats(HackLevel hack) { hackLVL = hack; }
+    void setSecurityPlayerStats(SecurityLevel security) { securityLVL = security; }
+    void updateDialogueRepeatedInfo(const std::string& info);
+
+    // pause and progress
+    void PauseGame();
+    void ResumeGame();
+    void resetGameClass();
+
+    // save game and stored settings
+    void Savegame();
+    void loadGame();
+    void Loadsave(const GameData& data);
+    void saveSoundsInformation();
+    void loadSoundsInformation();
+    void saveLanguage();
+    void loadLanguage();
+    bool verifyLanguageArchive() const;
+    void verifyLanguageFirstTime();
+    void resetSoundInformation();
+
+    /// The hub of the engine's scene (the object named "Game"), or null.
+    static Game* find(engine::Engine& engine);
+
+    static constexpr const char* StorageMusicVolume = "StorageMusicVolume";
+    static constexpr const char* StorageEffectsVolume = "StorageEffectsVolume";
+    static constexpr const char* StorageLanguage = "StorageLanguage";
+
+    static void describe(engine::TypeBuilder<Game>& type);
+
+private:
+    engine::Routine delayClickStatus(float time);
+    bool isCopy_ = false;
+};
+
+}  // namespace game

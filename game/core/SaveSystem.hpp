@@ -1,0 +1,30 @@
+#pragma once
+// The one save slot: "gameData.file" in the data folder, one GameData record in MS-NRBF.
+#include <filesystem>
+#include <optional>
+
+#include "game/core/GameData.hpp"
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+class Game;
+
+class SaveSystem {
+public:
+    static constexpr const char* kFileName = "gameData.file";
+
+    static std::filesystem::path savePath(engine::Engine& engine);
+    /// Writes the hub's progress. The old slot is replaced only once the new one is whole on
+    /// disk, so a crash mid-save keeps the previous save. False when the write failed (logged).
+    static bool saveGame(Game& game);
+    /// Reads the slot. Nothing when there is no file, or when it cannot be decoded or names an
+    /// area or level the game does not have (each logged with the reason; the file is left as it
+    /// is).
+    static std::optional<GameData> loadGame(engine::Engine& engine);
+};
+
+}  // namespace game

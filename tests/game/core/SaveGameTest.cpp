@@ -1,0 +1,252 @@
+// The save record against the test vectors of a real peer writer, and the hub's save and load.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/storage/Platform.hpp"
+#include "game/core/Game.hpp"
+#include "game/core/GameData.hpp"
+#include "game/core/SaveSystem.hpp"
+#include "game/core/ScenarioData.hpp"
+#include "support/TestSupport.hpp"
+
+using namespace game;
+using testing_support::TestEngine;
+
+namespace {
+
+std::string vector(const char* name) {
+    std::string bytes;
+    EXPECT_TRUE(engine::readFile(testing_support::testdata(std::string("save/") + name), bytes));
+    return bytes;
+}
+
+nlohmann::json hubScene() {
+    return {{"objects", {{{"name", "Game"}, {"components", {{{"type", "Game"}}, {{"type", "ScenarioData"}}}}}}}};
+}
+
+TEST(GameData, ReadsThePeerVectors) {
+    std::string error;
+    auto fresh = GameData::fromStream(vector("new-game.file"), error);
+    ASSERT_TRUE(fresh) << error;
+    EXPECT_EQ(fresh->EnumGameScenes, "Menu");
+    EXPECT_EQ(fresh->hackLVL, "Level_0");
+    EXPECT_EQ(fresh->securityLVL, "Level_0");  // given by reference in the stream
+    EXPECT_FLOAT_EQ(fresh->respawnPosition.x, -2.72f);
+    EXPECT_FLOAT_EQ(fresh->respawnPosition.y, -0.55f);
+    EXPECT_EQ(fresh->Confiner.value_or("?"), "");
+
+    auto p3 = GameData::fromStream(vector("sala-p3.file"), error);
+    ASSERT_TRUE(p3) << error;
+    EXPECT_EQ(p3->EnumGameScenes, "SalaP3");
+    EXPECT_FLOAT_EQ(p3->respawnPosition.x, 118.25f);
+    EXPECT_FLOAT_EQ(p3->respawnPosition.y, -3.5f);
+    EXPECT_EQ(*p3->Confiner, "Confiner 1");
+    EXPECT_EQ(p3->hackLVL, "Level_2");
+    EXPECT_EQ(p3->securityLVL, "Level_1");
+    EXPECT_TRUE(p3->InitialdialogueWasExecuted);
+    EXPECT_TRUE(p3->minigame1WasCompleted);
+    EXPECT_FALSE(p3->minigame2WasCompleted);
+    EXPECT_TRUE(p3->scenarioTutorialDoor);
+    EXPECT_TRUE(p3->scenarioP3_Lab);
+    EXPECT_FALSE(p3->scenarioElevator1);
+}
+
+TEST(GameData, WritesThePeerLayoutByteForByteApartFromTheLibraryName) {
+    std::string error;
+    auto fresh = GameData::fromStream(vector("new-game.file"), error);
+    ASSERT_TRUE(fresh);
+    std::string ours = fresh->toStream();
+    std::string theirs = vector("new-game.file");
+    // Swap the library names and the rest must be identical.
+    const std::string peerLib = "peer, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+    std::string ourLib = GameData::kLibraryName;
+    std::size_t at = theirs.find(peerLib);
+    ASSERT_NE(at, std::string::npos);
+    theirs.replace(at - 1, peerLib.size() + 1, char(ourLib.size()) + ourLib);
+    EXPECT_EQ(ours, theirs);
+}
+
+TEST(GameData, RefusesOtherClassesMembersAndKinds) {
+    std::string good = vector("new-game.file");
+    struct Case {
+        std::string from, to;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"\x08GameData", "\x08GameDat4", "not a GameData"},
+        {"\x07" "clicked", "\x07" "clacked", "member 4"},
+        {"\x06\x04\x00\x00\x00\x04Menu", std::string("\x0a\x00\x00\x00\x00\x00\x00\x00\x00\x00", 10), "null"},
+    };
+    for (const Case& c : cases) {
+        std::string bad = good;
+        std::size_t at = bad.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.error;
+        bad.replace(at, c.from.size(), c.to);
+        std::string error;
+        EXPECT_FALSE(GameData::fromStream(bad, error)) << c.error;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+TEST(SaveGame, NewGameRecordAndRoundTripThroughTheHub) {
+    TestEngine t;
+    t.loadJson("Menu", hubScene());
+    Game* g = Game::find(*t);
+    ASSERT_NE(g, nullptr);
+    g->hackLVL = HackLevel::Level_2;
+    g->scenarioData->P3_Lab = true;
+    g->resetGameClass();
+    g->Savegame();
+    EXPECT_TRUE(t->log().contains("Savou o jogo"));
+
+    std::string bytes, error;
+    ASSERT_TRUE(engine::readFile(SaveSystem::savePath(*t), bytes));
+    auto d = GameData::fromStream(bytes, error);
+    ASSERT_TRUE(d) << error;
+    EXPECT_EQ(d->EnumGameScenes, "Menu");
+    EXPECT_EQ(d->hackLVL, "Level_0");
+    EXPECT_EQ(d->securityLVL, "Level_0");
+    EXPECT_FLOAT_EQ(d->respawnPosition.x, -2.72f);
+    EXPECT_FLOAT_EQ(d->respawnPosition.y, -0.55f);
+    EXPECT_FALSE(d->clicked || d->scenarioP3_Lab || d->foreverRunSystemActivated || d->minigame1WasCompleted);
+
+    // A save of a later state, then a load into a reset hub, restores everything.
+    g->gameScenes = Game::GameScenes::SalaP3;
+    g->RespawnPosition = {118.25f, -3.5f};
+    g->ConfinerInUse = "Confiner 1";
+    g->securityLVL = SecurityLevel::Level_1;
+    g->scenarioData->DoorToPhase03 = true;
+    g->clicked = true;
+    g->Savegame();
+    g->resetGameClass();
+    g->ConfinerInUse.clear();
+    g->loadGame();
+    EXPECT_TRUE(t->log().contains("Arquivo não é nulo, então carregar a classe Game"));
+    EXPECT_EQ(g->gameScenes, Game::GameScenes::SalaP3);
+    EXPECT_EQ(g->ConfinerInUse, "Confiner 1");
+    EXPECT_EQ(g->securityLVL, SecurityLevel::Level_1);
+    EXPECT_TRUE(g->scenarioData->DoorToPhase03);
+    ASSERT_TRUE(engine::readFile(SaveSystem::savePath(*t), bytes));
+    EXPECT_FALSE(GameData::fromStream(bytes, error)->clicked);  // never saved as true
+}
+
+TEST(SaveGame, MissingTruncatedGarbageOrUnknownAreaResetsAndLeavesTheFile) {
+    TestEngine t;
+    t.loadJson("Menu", hubScene());
+    Game* g = Game::find(*t);
+    g->gameScenes = Game::GameScenes::Tutorial;
+    g->loadGame();
+    EXPECT_TRUE(t->log().contains("Save file not found in" + SaveSystem::savePath(*t).string()));
+    EXPECT_TRUE(t->log().contains("Arquivo é nulo, então resetar a classe game"));
+    EXPECT_EQ(g->gameScenes, Game::GameScenes::Menu);
+
+    std::string good = vector("sala-p3.file");
+    std::string unknownArea = good;
+    unknownArea.replace(unknownArea.find("\x06SalaP3"), 7, "\x06SalaP9");
+    for (const std::string& bad : {good.substr(0, good.size() / 2), std::string("garbage\n"), unknownArea}) {
+        {
+            std::ofstream(SaveSystem::savePath(*t), std::ios::binary) << bad;
+        }
+        g->gameScenes = Game::GameScenes::Tutorial;
+        t->log().clear();
+        g->loadGame();
+        EXPECT_EQ(g->gameScenes, Game::GameScenes::Menu);
+        EXPECT_TRUE(t->log().contains("it is left as it is"));
+        std::string still;
+        engine::readFile(SaveSystem::savePath(*t), still);
+        EXPECT_EQ(still, bad);
+    }
+}
+
+TEST(Hub, ASecondHubRemovesItselfAndTheFirstKeepsItsProgress) {
+    TestEngine t;
+    t.loadJson("Menu", hubScene());
+    Game* first = Game::find(*t);
+    first->hackLVL = HackLevel::Level_1;
+    t.loadJson("Other", hubScene());
+    t.frames(1);
+    EXPECT_EQ(Game::find(*t), first);
+    EXPECT_EQ(first->hackLVL, HackLevel::Level_1);
+    int hubs = 0;
+    for (std::size_t i = 0; i < t->rootCount(); ++i)
+        if (t->root(i).name() == "Game") ++hubs;
+    EXPECT_EQ(hubs, 1);
+}
+
+TEST(Hub, PauseAndResumeAndTheClickedWindow) {
+    TestEngine t;
+    t.loadJson("Menu", hubScene());
+    Game* g = Game::find(*t);
+    g->PauseGame();
+    g->PauseGame();
+    EXPECT_EQ(t->time().timeScale(), 0);
+    g->ResumeGame();
+    EXPECT_EQ(t->time().timeScale(), 1);
+    t->time().setTimeScale(0.5f);
+    g->ResumeGame();  // not paused: nothing changes
+    EXPECT_EQ(t->time().timeScale(), 0.5f);
+    t->time().setTimeScale(1);
+
+    // Two presses 0.3 s apart: clear at 0.5 s and still clear when the second routine ends.
+    auto press = [&] {
+        t->input().queue({engine::InputEvent::Kind::PointerDown, {10, 10}});
+        t.frames(1);
+        t->input().queue({engine::InputEvent::Kind::PointerUp, {10, 10}});
+    };
+    press();
+    EXPECT_TRUE(g->clicked);
+    t.seconds(0.3 - 1.0 / 60);
+    press();
+    t.seconds(0.2);
+    EXPECT_FALSE(g->clicked);
+    t.seconds(0.35);
+    EXPECT_FALSE(g->clicked);
+}
+
+TEST(Hub, StoredSettingsAndFirstRunLanguage) {
+    struct Case {
+        const char* system;
+        Game::GameLanguage start, expect;
+    };
+    const Case cases[] = {
+        {"pt", Game::GameLanguage::English, Game::GameLanguage::BrazilianPortuguese},
+        {"en", Game::GameLanguage::BrazilianPortuguese, Game::GameLanguage::English},
+        {"fr", Game::GameLanguage::English, Game::GameLanguage::English},
+        {"fr", Game::GameLanguage::BrazilianPortuguese, Game::GameLanguage::BrazilianPortuguese},
+    };
+    for (const Case& c : cases) {
+        TestEngine t(GAME_FIXTURE_DIR, c.system);
+        t.loadJson("Menu", hubScene());
+        Game* g = Game::find(*t);
+        g->gameLanguage = c.start;
+        g->verifyLanguageFirstTime();
+        g->saveLanguage();
+        EXPECT_EQ(g->gameLanguage, c.expect) << c.system;
+        EXPECT_TRUE(t->log().contains("Passou pela verificação da Lingua na primeira vez"));
+        EXPECT_EQ(t->settings().getString("StorageLanguage"), engine::enumName(c.expect));
+    }
+
+    testing_support::ScratchDir dir;
+    {
+        TestEngine t(GAME_FIXTURE_DIR, "en", dir.path());
+        t.loadJson("Menu", hubScene());
+        Game* g = Game::find(*t);
+        g->MusicVolume = 0.3f;
+        g->EffectsVolume = 0.6f;
+        g->saveSoundsInformation();
+        g->gameLanguage = Game::GameLanguage::English;
+        g->saveLanguage();
+    }
+    TestEngine t(GAME_FIXTURE_DIR, "pt", dir.path());
+    t.loadJson("Menu", hubScene());
+    Game* g = Game::find(*t);
+    EXPECT_FLOAT_EQ(g->MusicVolume, 0.3f);  // read at creation
+    EXPECT_FLOAT_EQ(g->EffectsVolume, 0.6f);
+    g->loadLanguage();
+    EXPECT_EQ(g->gameLanguage, Game::GameLanguage::English);
+    g->resetSoundInformation();
+    EXPECT_FALSE(g->verifyLanguageArchive());
+}
+
+}  // namespace

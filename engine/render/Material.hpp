@@ -1,0 +1,70 @@
+#pragma once
+// The look of a sprite or UI image beyond its colour: named float properties, as a shader would
+// take them. Sits on the same object as the SpriteRenderer (or UI image) it belongs to, so each
+// object has its own instance. Content gives the starting values:
+//
+//   {"type": "Material", "floats": {"_FadeAmount": -0.1, "_OutlineAlpha": 0}}
+//
+// The properties the game's behaviours drive, and what the renderer makes of them:
+//   "_FadeAmount"             fade / dissolve: -0.1 fully shown .. 1 fully gone (fadeOpacity())
+//   "_OutlineAlpha"           opacity of an outline around the sprite, 0..1
+//   "_Glow"                   added brightness, 0 none
+//   "_HsvShift"               hue rotation in degrees
+//   "_GlitchAmount"           horizontal slice jitter, 0 none
+//   "_ChromAberrAmount"       colour-split distance; "_ChromAberrAlpha" its opacity
+//   "_NegativeAmount"         blend towards the inverted colours, 0..1
+//   "_PosterizeGamma"         posterize strength of the menu monitor (0.1 is the resting look)
+//   "_HologramStripesAmount", "_FlickerPercent", "_WaveAmount", "_WaveSpeed"
+// Any other name is kept as a value: readable, but not drawn. Scripts read the properties
+// above as fields of Material ("expect Player Material _FadeAmount >= 1").
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+
+namespace engine {
+
+/// The named floats of a material, in the order they were first set.
+struct MaterialFloats {
+    std::vector<std::pair<std::string, float>> values;
+};
+
+void loadMaterialFloats(const Json& j, MaterialFloats& out, LoadContext& ctx);
+std::string materialFloatsToString(const MaterialFloats& floats);
+
+template <> struct FieldCodec<MaterialFloats> {
+    static void load(const Json& j, MaterialFloats& v, LoadContext& c) { loadMaterialFloats(j, v, c); }
+    static Value read(const MaterialFloats& v) { return materialFloatsToString(v); }
+};
+
+class Material : public Component {
+public:
+    static constexpr std::array<std::string_view, 13> kKnownProperties = {
+        "_FadeAmount",      "_OutlineAlpha",    "_Glow",           "_HsvShift",
+        "_GlitchAmount",    "_ChromAberrAmount", "_ChromAberrAlpha", "_NegativeAmount",
+        "_PosterizeGamma",  "_HologramStripesAmount", "_FlickerPercent", "_WaveAmount",
+        "_WaveSpeed"};
+
+    /// Sets (and, when new, adds) a property.
+    void setFloat(std::string_view name, float value);
+    /// The property's value; 0 when the material has no such property.
+    float getFloat(std::string_view name) const;
+    bool hasProperty(std::string_view name) const;
+    const MaterialFloats& floats() const { return floats_; }
+
+    /// Opacity factor from "_FadeAmount": 1 without it or at -0.1 and below, 0 at 1 and above.
+    float fadeOpacity() const;
+
+    static void describe(TypeBuilder<Material>& type);
+
+private:
+    template <std::size_t I> float known() const { return getFloat(kKnownProperties[I]); }
+    template <std::size_t... I> static void describeKnown(TypeBuilder<Material>& type, std::index_sequence<I...>);
+
+    MaterialFloats floats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/render/ScreenOverlay.hpp"
+
+namespace engine {
+
+ENGINE_REGISTER_COMPONENT(ScreenOverlay)
+
+void ScreenOverlay::describe(TypeBuilder<ScreenOverlay>& type) {
+    type.field("color", &ScreenOverlay::color)
+        .field("aboveUi", &ScreenOverlay::aboveUi)
+        .field("sortingOrder", &ScreenOverlay::sortingOrder)
+        .readable("alpha", &ScreenOverlay::alpha)
+        .operation("setAlpha", &ScreenOverlay::setAlpha);
+}
+
+}  // namespace engine

@@ -96,7 +96,7 @@ bool readWav(Reader& r, AudioClip& out, std::string& error) {
 
 // --- Ogg ---
 
-std::uint32_t oggCrc(const unsigned char* data, std::size_t n) {
+std::uint32_t oggCrc(std::uint32_t crc, const unsigned char* data, std::size_t n) {
     static const std::array<std::uint32_t, 256> table = [] {
         std::array<std::uint32_t, 256> t{};
         for (std::uint32_t i = 0; i < 256; ++i) {
@@ -106,7 +106,6 @@ std::uint32_t oggCrc(const unsigned char* data, std::size_t n) {
         }
         return t;
     }();
-    std::uint32_t crc = 0;
     for (std::size_t i = 0; i < n; ++i) crc = (crc << 8) ^ table[((crc >> 24) ^ data[i]) & 0xff];
     return crc;
 }
@@ -124,9 +123,12 @@ std::size_t checkPage(const unsigned char* p, std::size_t avail) {
     for (std::size_t i = 0; i < segments; ++i) body += p[kPageHeader + i];
     std::size_t total = kPageHeader + segments + body;
     if (avail < total) return 0;
-    std::vector<unsigned char> copy(p, p + total);
-    std::memset(copy.data() + 22, 0, 4);
-    return oggCrc(copy.data(), total) == le32(p + 22) ? total : 0;
+    // The checksum is taken with its own field as zeros.
+    static const unsigned char zeros[4] = {0, 0, 0, 0};
+    std::uint32_t crc = oggCrc(0, p, 22);
+    crc = oggCrc(crc, zeros, 4);
+    crc = oggCrc(crc, p + 26, total - 26);
+    return crc == le32(p + 22) ? total : 0;
 }
 
 bool readOgg(Reader& r, AudioClip& out, std::string& error) {

@@ -49,13 +49,21 @@ Vec2 SpriteRenderer::localSize() const {
     return {float(r.width) / ppu, float(r.height) / ppu};
 }
 
-Bounds SpriteRenderer::bounds() const {
+void SpriteRenderer::worldCorners(Vec3 out[4]) const {
     Vec2 s = localSize();
     float x0 = -pivot.x * s.x, x1 = (1 - pivot.x) * s.x;
     float y0 = -pivot.y * s.y, y1 = (1 - pivot.y) * s.y;
     const Transform& t = transform();
-    const Vec3 corners[4] = {t.localToWorld({x0, y0, 0}), t.localToWorld({x1, y0, 0}), t.localToWorld({x0, y1, 0}),
-                             t.localToWorld({x1, y1, 0})};
+    out[0] = t.localToWorld({x0, y0, 0});
+    out[1] = t.localToWorld({x1, y0, 0});
+    out[2] = t.localToWorld({x1, y1, 0});
+    out[3] = t.localToWorld({x0, y1, 0});
+}
+
+Bounds SpriteRenderer::bounds() const {
+    Vec3 corners[4];
+    worldCorners(corners);
+    const Transform& t = transform();
     Bounds b{corners[0], corners[0]};
     for (const Vec3& c : corners) {
         b.min = {std::min(b.min.x, c.x), std::min(b.min.y, c.y), 0};

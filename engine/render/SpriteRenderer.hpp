@@ -54,7 +54,10 @@ public:
     PixelRect sourceRect() const;
     /// The sprite's size in world units before the object's scale.
     Vec2 localSize() const;
-    /// The world box covered, through the object's position, rotation and scale.
+    /// The sprite's corners in the world, through the object's position, rotation and scale:
+    /// the picture's bottom left, bottom right, top right and top left (mirrored when flipped).
+    void worldCorners(Vec3 out[4]) const;
+    /// The world box covered.
     Bounds bounds() const;
     bool flipX() const;
     bool flipY() const;

@@ -85,6 +85,21 @@ TEST(AudioServiceTest, ClipsAreNamedByStemInAnySubfolderAndBadOnesReportedOnce) 
     EXPECT_EQ(t->log().count("sound clip \"missing\": no such file"), 1);
 }
 
+TEST(AudioServiceTest, AClipNameFoundTwiceUsesTheFirstFileAndSaysSo) {
+    testing_support::ScratchDir content;
+    std::filesystem::create_directories(content.path() / "sounds/a");
+    std::filesystem::create_directories(content.path() / "sounds/b");
+    std::filesystem::copy_file(fixture("sounds/mono8.wav"), content.path() / "sounds/b/beep.wav");
+    std::filesystem::copy_file(fixture("sounds/tone.ogg"), content.path() / "sounds/a/beep.OGG");
+    std::filesystem::copy_file(fixture("pictures/wide.png"), content.path() / "sounds/a/cover.png");
+    TestEngine t(content.path());
+    auto& audio = t->service<AudioService>();
+    EXPECT_EQ(audio.clipNames(), std::vector<std::string>{"beep"});
+    ASSERT_NE(audio.clip("beep"), nullptr);
+    EXPECT_EQ(audio.clip("beep")->contentPath, "sounds/a/beep.OGG");
+    EXPECT_EQ(t->log().count("\"beep\" is both sounds/a/beep.OGG and sounds/b/beep.wav; the first is used"), 1);
+}
+
 struct AudioSourceTest : ::testing::Test {
     TestEngine t;
     GameObject& object = t->createObject("Speaker");

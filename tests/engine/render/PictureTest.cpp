@@ -89,6 +89,11 @@ TEST_F(SpriteTest, BoundsFollowPictureSizeScaleFlipAndRotation) {
     expectBounds(sr.bounds(), {-7, -1}, {1, 5});
     EXPECT_TRUE(sr.flipX());
     EXPECT_FALSE(sr.flipY());
+    Vec3 corners[4];
+    sr.worldCorners(corners);  // the picture's left edge now lies on the right
+    EXPECT_NEAR(corners[0].x, 1, 1e-4);
+    EXPECT_NEAR(corners[1].x, -7, 1e-4);
+    EXPECT_NEAR(corners[2].y, 5, 1e-4);
 
     // A flipped parent flips the child too; a quarter turn swaps width and height.
     GameObject& parent = t->createObject("Parent");

@@ -165,6 +165,7 @@ void physics_detail::World::removeCollider(Collider& col) {
     std::vector<TriggerEvent> exits;
     endTriggerPairs(*c, false, exits);
     if (c->body) detach(*c);
+    if (c->changedStep == stepIndex) std::erase(changed, c);
     col.record_ = nullptr;
     swapRemove(colliders, *c);
     deliverAll(exits);
@@ -173,6 +174,8 @@ void physics_detail::World::removeCollider(Collider& col) {
 
 void physics_detail::World::attach(ColliderRecord& c, BodyRecord& b) {
     c.body = &b;
+    c.onStaticBody = b.body->GetType() == b2_staticBody;
+    markChanged(c);
     b.colliders.push_back(&c);
     c.version = c.object->transform().version();
     buildFixtures(c);
@@ -243,15 +246,16 @@ void physics_detail::World::buildFixtures(ColliderRecord& c) {
 
     if (shapes.size() == c.fixtures.size()) {
         // Same number of boxes: reshape in place, so that contacts carry on without an exit.
-        bool changed = false;
+        bool reshaped = false;
         for (std::size_t i = 0; i < shapes.size(); ++i) {
             auto* s = static_cast<b2PolygonShape*>(c.fixtures[i]->GetShape());
             if (sameShape(*s, shapes[i])) continue;
             *s = shapes[i];
-            changed = true;
+            reshaped = true;
         }
         applyTrigger(c);
-        if (changed) {
+        if (reshaped) {
+            markChanged(c);
             // Moving the body onto itself refreshes the broad-phase boxes of its fixtures.
             b.body->SetTransform(b.body->GetPosition(), b.body->GetAngle());
             if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
@@ -270,9 +274,11 @@ void physics_detail::World::buildFixtures(ColliderRecord& c) {
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.fixtures.push_back(b.body->CreateFixture(&def));
     }
+    markChanged(c);
 }
 
 void physics_detail::World::applyTrigger(ColliderRecord& c) {
+    if (c.trigger != c.collider->isTrigger) markChanged(c);
     c.trigger = c.collider->isTrigger;
     for (b2Fixture* f : c.fixtures) {
         if (f->IsSensor() == c.trigger) continue;
@@ -307,6 +313,8 @@ void physics_detail::World::applyBodySettings(BodyRecord& b) {
         b.type = rb.bodyType;
         body.SetType(toBox2D(b.type));  // ends the body's solid contacts; they begin again if they still touch
         body.SetAwake(true);
+        for (ColliderRecord* c : b.colliders) c->onStaticBody = b.type == BodyType::Static;
+        markChanged(b);
         updateMass(b);
     }
     if (rb.gravityScale != b.gravityScale) {
@@ -332,6 +340,7 @@ void physics_detail::World::applyBodySettings(BodyRecord& b) {
 void physics_detail::World::setLayer(ColliderRecord& c, int layer) {
     if (c.layer == layer) return;
     c.layer = layer;
+    markChanged(c);
     for (b2Fixture* f : c.fixtures) f->Refilter();
     if (c.body && c.body->body->GetType() != b2_staticBody) c.body->body->SetAwake(true);
 }

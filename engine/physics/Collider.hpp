@@ -21,7 +21,7 @@ struct World;
 ///   or of its nearest ancestor; with none it gets a static body of its own.
 /// - Its layer is its object's layer.
 /// - `size`, `offset` and `isTrigger` may be written at any time; the setters apply at once,
-///   direct writes before the next step or query. Changing the shape keeps its contacts.
+///   direct writes with the next step. Changing the shape keeps its contacts.
 class Collider : public Component {
 public:
     Vec2 size{1, 1};

@@ -56,6 +56,35 @@ template <class F> void sendToSide(const ContactSide& side, F&& f) {
     if (side.bodyObject && side.bodyObject != side.object) sendTo(side.bodyObject, f);
 }
 
+/// The corners of a fixture's box in world space, when it is not turned.
+bool axisAlignedBox(b2Fixture* f, b2Vec2& lo, b2Vec2& hi) {
+    const b2Body* body = f->GetBody();
+    if (body->GetAngle() != 0.0f) return false;
+    const auto* shape = static_cast<const b2PolygonShape*>(f->GetShape());
+    if (shape->m_count != 4 || shape->m_normals[0].y != 0.0f || shape->m_normals[1].x != 0.0f) return false;
+    lo = hi = shape->m_vertices[0];
+    for (int i = 1; i < 4; ++i) {
+        lo = b2Min(lo, shape->m_vertices[i]);
+        hi = b2Max(hi, shape->m_vertices[i]);
+    }
+    lo += body->GetPosition();
+    hi += body->GetPosition();
+    return true;
+}
+
+/// The overlap test of b2TestOverlap (shapes closer than their skins count), with a quick
+/// answer for the usual case of two boxes that are not turned.
+bool shapesOverlap(b2Fixture* f, b2Fixture* g) {
+    b2Vec2 alo, ahi, blo, bhi;
+    if (axisAlignedBox(f, alo, ahi) && axisAlignedBox(g, blo, bhi)) {
+        float dx = std::max(0.0f, std::max(alo.x - bhi.x, blo.x - ahi.x));
+        float dy = std::max(0.0f, std::max(alo.y - bhi.y, blo.y - ahi.y));
+        float reach = 2.0f * b2_polygonRadius + 10.0f * b2_epsilon;
+        return dx * dx + dy * dy < reach * reach;
+    }
+    return b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform());
+}
+
 }  // namespace
 
 bool physics_detail::World::ShouldCollide(b2Fixture* a, b2Fixture* b) {
@@ -131,7 +160,7 @@ void physics_detail::World::flushImmediate() {
 
 bool physics_detail::World::pairMeets(const ColliderRecord& a, const ColliderRecord& b) const {
     if (!a.body || !b.body || a.body == b.body) return false;
-    if (a.body->body->GetType() == b2_staticBody && b.body->body->GetType() == b2_staticBody) return false;
+    if (a.onStaticBody && b.onStaticBody) return false;
     return layers.collide(a.layer, b.layer);
 }
 
@@ -142,34 +171,48 @@ bool physics_detail::World::pairActive(std::uint64_t a, std::uint64_t b) const {
     return std::binary_search(triggerPairs.begin(), triggerPairs.end(), key);
 }
 
-void physics_detail::World::updateTriggerPairs() {
-    scratchPairs.clear();
+void physics_detail::World::findTriggerPairs(ColliderRecord& t, bool onlyChanged) {
     FixtureCollector collect;
     collect.out = &scratchFixtures;
-    for (auto& rec : colliders) {
-        ColliderRecord& t = *rec;
-        if (!t.trigger || !t.body) continue;
-        for (b2Fixture* f : t.fixtures) {
-            scratchFixtures.clear();
-            world.QueryAABB(&collect, f->GetAABB(0));
-            for (b2Fixture* g : scratchFixtures) {
-                ColliderRecord& o = *recordOf(g);
-                if (&o == &t) continue;
-                if (o.trigger && o.serial < t.serial) continue;  // found from the other trigger
-                if (!pairMeets(t, o)) continue;
-                if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(),
-                                   g->GetBody()->GetTransform()))
-                    continue;
-                TriggerPair p;
-                bool tFirst = t.serial < o.serial;
-                p.a = tFirst ? t.serial : o.serial;
-                p.b = tFirst ? o.serial : t.serial;
-                p.ra = tFirst ? &t : &o;
-                p.rb = tFirst ? &o : &t;
-                scratchPairs.push_back(p);
-            }
+    for (b2Fixture* f : t.fixtures) {
+        scratchFixtures.clear();
+        world.QueryAABB(&collect, f->GetAABB(0));
+        for (b2Fixture* g : scratchFixtures) {
+            ColliderRecord& o = *recordOf(g);
+            if (&o == &t || (!t.trigger && !o.trigger)) continue;
+            // Each pair once: the other side finds it when it looks too, and has the lower serial.
+            bool otherLooks = onlyChanged ? o.changedStep == stepIndex : o.trigger;
+            if (otherLooks && o.serial < t.serial) continue;
+            if (!pairMeets(t, o) || !b2TestOverlap(f->GetAABB(0), g->GetAABB(0))) continue;
+            if (!shapesOverlap(f, g)) continue;
+            TriggerPair p;
+            bool tFirst = t.serial < o.serial;
+            p.a = tFirst ? t.serial : o.serial;
+            p.b = tFirst ? o.serial : t.serial;
+            p.ra = tFirst ? &t : &o;
+            p.rb = tFirst ? &o : &t;
+            scratchPairs.push_back(p);
         }
     }
+}
+
+void physics_detail::World::updateTriggerPairs() {
+    scratchPairs.clear();
+    std::size_t triggers = 0;
+    for (auto& rec : colliders) triggers += rec->trigger && rec->body;
+    if (changed.size() >= triggers) {
+        // As cheap to look around every trigger.
+        for (auto& rec : colliders)
+            if (rec->trigger && rec->body) findTriggerPairs(*rec, false);
+    } else {
+        // Only a collider that moved, or changed, can have begun or ended a contact.
+        for (const TriggerPair& p : triggerPairs)
+            if (p.ra->changedStep != stepIndex && p.rb->changedStep != stepIndex) scratchPairs.push_back(p);
+        for (ColliderRecord* c : changed)
+            if (c->body) findTriggerPairs(*c, true);
+    }
+    changed.clear();
+    ++stepIndex;
     std::sort(scratchPairs.begin(), scratchPairs.end());
     scratchPairs.erase(std::unique(scratchPairs.begin(), scratchPairs.end()), scratchPairs.end());
 

@@ -27,6 +27,8 @@ struct ColliderRecord {
     std::uint64_t serial = 0;  // order of entry into the world; never reused
     int layer = 0;
     bool trigger = false;
+    bool onStaticBody = false;  // kept with the body's type, for the trigger pass
+    std::uint64_t changedStep = 0;  // the step in which it last moved or changed (World::stepIndex)
     // The shape as built.
     Vec2 size{}, offset{};
     unsigned shapeRevision = 0;
@@ -136,7 +138,11 @@ struct World : b2ContactListener, b2ContactFilter {
     void reattach(ColliderRecord& c);
 
     // --- transforms (Sync.cpp) ---
+    /// Everything behaviours changed: transforms, and fields written without their setters.
     void syncAll();
+    /// What queries need: the transforms, when any was written since the last sync.
+    void syncForQuery();
+    std::uint64_t syncedWrites = ~std::uint64_t(0);  // the engine's transform-write count at the last sync
     void syncBody(BodyRecord& b);
     void syncCollider(ColliderRecord& c, bool transformChanged);
     std::vector<ColliderRecord*> pendingReattach;
@@ -148,6 +154,20 @@ struct World : b2ContactListener, b2ContactFilter {
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
     void step(float dt);
     void updateTriggerPairs();
+    /// Appends the trigger pairs that `c` is part of now to scratchPairs. With `onlyChanged`,
+    /// the pairs with another changed collider are left to the one with the lower serial.
+    void findTriggerPairs(ColliderRecord& c, bool onlyChanged);
+    /// Notes that a collider moved or changed, so that the next step looks at its trigger pairs.
+    void markChanged(ColliderRecord& c) {
+        if (c.changedStep == stepIndex) return;
+        c.changedStep = stepIndex;
+        changed.push_back(&c);
+    }
+    void markChanged(BodyRecord& b) {
+        for (ColliderRecord* c : b.colliders) markChanged(*c);
+    }
+    std::uint64_t stepIndex = 1;
+    std::vector<ColliderRecord*> changed;
     /// Takes the trigger pairs of `c` out of the current set (only those that no longer meet,
     /// when `onlyBroken`) and appends their exits to `out`, to be delivered by the caller.
     void endTriggerPairs(const ColliderRecord& c, bool onlyBroken, std::vector<TriggerEvent>& out);

@@ -17,6 +17,9 @@ constexpr const char* kConfigFile = "physics.json";
 physics_detail::World::World(Engine& e) : engine(e) {
     world.SetContactListener(this);
     world.SetContactFilter(this);
+    // Discrete collision, as a 2D engine's bodies have by default: continuous collision would
+    // sweep every body touching the ground, every step, for shots faster than the game has.
+    world.SetContinuousPhysics(false);
     loadConfig();
 }
 
@@ -70,6 +73,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
         if (c->layer != a && c->layer != b) continue;
         for (b2Fixture* f : c->fixtures) f->Refilter();
         if (c->body && c->body->body->GetType() != b2_staticBody) c->body->body->SetAwake(true);
+        w.markChanged(*c);
         w.endTriggerPairs(*c, true, exits);
     }
     w.deliverAll(exits);

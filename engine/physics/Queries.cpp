@@ -76,7 +76,7 @@ b2PolygonShape queryBox(Vec2 center, Vec2 size) {
 
 Collider* PhysicsWorld::pick(Vec2 p, std::uint32_t layerMask) {
     physics_detail::World& w = *impl_;
-    w.syncAll();
+    w.syncForQuery();
     b2Vec2 point(p.x, p.y);
     b2AABB aabb;
     aabb.lowerBound = point - b2Vec2(0.001f, 0.001f);
@@ -103,7 +103,7 @@ void PhysicsWorld::overlapBox(Vec2 center, Vec2 size, std::uint32_t layerMask, s
                               bool includeTriggers) {
     out.clear();
     physics_detail::World& w = *impl_;
-    w.syncAll();
+    w.syncForQuery();
     b2PolygonShape box = queryBox(center, size);
     b2Transform identity;
     identity.SetIdentity();
@@ -133,7 +133,7 @@ Collider* PhysicsWorld::overlapBoxFirst(Vec2 center, Vec2 size, std::uint32_t la
 RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask,
                                  bool hitTriggers) {
     physics_detail::World& w = *impl_;
-    w.syncAll();
+    w.syncForQuery();
     RaycastHit hit;
     Vec2 d = direction.normalized();
     if (d == Vec2{} || !(distance >= 0)) return hit;

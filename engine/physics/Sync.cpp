@@ -15,7 +15,12 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 }  // namespace
 
+void physics_detail::World::syncForQuery() {
+    if (engine.transformWrites() != syncedWrites) syncAll();
+}
+
 void physics_detail::World::syncAll() {
+    std::uint64_t writes = engine.transformWrites();
     pendingReattach.clear();
     // Index loop: nothing below adds or removes bodies; re-attachments wait for the end.
     for (std::size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i]);
@@ -24,6 +29,7 @@ void physics_detail::World::syncAll() {
         moves.swap(pendingReattach);
         for (ColliderRecord* c : moves) reattach(*c);
     }
+    syncedWrites = writes;
     flushImmediate();
 }
 
@@ -40,6 +46,7 @@ void physics_detail::World::syncBody(BodyRecord& b) {
         if (pos != b.body->GetPosition() || angle != b.body->GetAngle()) {
             b.body->SetTransform(pos, angle);
             if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
+            markChanged(b);
         }
         b.syncedPosition = pos;
         b.syncedAngle = angle;
@@ -73,6 +80,8 @@ void physics_detail::World::syncCollider(ColliderRecord& c, bool bodyTransformCh
 }
 
 void physics_detail::World::writeBack() {
+    // Bodies and transforms agree before (the step began with a sync) and after.
+    bool wasSynced = engine.transformWrites() == syncedWrites;
     for (auto& rec : bodies) {
         BodyRecord& b = *rec;
         if (b.body->GetType() == b2_staticBody) continue;
@@ -86,6 +95,7 @@ void physics_detail::World::writeBack() {
         if (moved) t.setPosition(Vec3{p.x, p.y, t.position().z});
         if (turned) t.setRotation(a * kRadToDeg);
         unsigned after = t.version();
+        markChanged(b);
         b.version = after;
         b.syncedPosition = p;
         b.syncedAngle = a;
@@ -93,6 +103,7 @@ void physics_detail::World::writeBack() {
         for (ColliderRecord* c : b.colliders)
             if (c->object != b.object) c->version += after - before;
     }
+    if (wasSynced) syncedWrites = engine.transformWrites();
 }
 
 }  // namespace engine

@@ -132,8 +132,9 @@ TEST(Bodies, ShapesFollowSizeOffsetAndScale) {
     EXPECT_EQ(w.pick({-0.9f, 0}), &c);
     EXPECT_EQ(w.pick({0.9f, 0}), nullptr);
     EXPECT_EQ(c.bounds().min, (Vec2{-1, -1}));
-    // Fields written directly are seen by the next query.
+    // Fields written directly count from the next step.
     c.size = {4, 4};
+    step(t);
     EXPECT_EQ(w.pick({-2.4f, 1.9f}), &c);
     EXPECT_TRUE(c.overlapPoint({-2.4f, 1.9f}));
     EXPECT_FALSE(c.overlapPoint({1.6f, 0}));

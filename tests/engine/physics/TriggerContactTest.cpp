@@ -140,6 +140,35 @@ TEST(TriggerContacts, KinematicPlayerMovedByItsTransformMeetsStaticTriggers) {
     EXPECT_TRUE(wallLog.events.empty());
 }
 
+TEST(TriggerContacts, StaysLastWhileABodySleepsInsideAndEndWhenTheZoneMoves) {
+    TestEngine t;
+    box(t, "Ground", {0, -0.5f}, {30, 1});
+    std::vector<ContactLog*> zones;
+    for (int i = 0; i < 4; ++i) {
+        BoxCollider2D& z = box(t, "Zone" + std::to_string(i), {-6.0f + 4.0f * float(i), 1}, {2, 2}, true);
+        zones.push_back(&z.gameObject().addComponent<ContactLog>());
+    }
+    BoxCollider2D& crate = box(t, "Crate", {-2, 3});
+    body(crate.gameObject(), BodyType::Dynamic, 1);
+    step(t, 200);  // lands in zone 1 and falls asleep there
+    ContactLog& home = *zones[1];
+    EXPECT_EQ(home.count("enter Crate"), 1);
+    EXPECT_EQ(home.count("exit Crate"), 0);
+    int stays = home.count("stay Crate");
+    step(t, 50);
+    EXPECT_EQ(home.count("stay Crate"), stays + 50);
+    for (int i : {0, 2, 3}) EXPECT_TRUE(zones[i]->events.empty()) << i;
+
+    // A zone moved by its transform leaves the sleeping crate, and comes back to it.
+    home.gameObject().transform().setPosition(Vec2{20, 1});
+    step(t);
+    EXPECT_EQ(home.events.back(), "exit Crate");
+    home.gameObject().transform().setPosition(Vec2{-2, 1});
+    step(t);
+    EXPECT_EQ(home.events.back(), "stay Crate");
+    EXPECT_EQ(home.count("enter Crate"), 2);
+}
+
 TEST(TriggerContacts, TwoTriggersMeetWhenOneHasABody) {
     TestEngine t;
     BoxCollider2D& a = box(t, "A", {0, 0}, {1, 1}, true);

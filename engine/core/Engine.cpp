@@ -11,6 +11,12 @@ namespace engine {
 namespace {
 // Roots built per frame by a background load: enough to be quick, few enough to show progress.
 constexpr std::size_t kRootsPerLoadFrame = 16;
+
+// An index loop: a service's callback may create another service (a contact callback that adds a
+// component), which grows the list under the walk.
+template <class List, class F> void eachService(List& services, F&& f) {
+    for (std::size_t i = 0; i < services.size(); ++i) f(*services[i].second);
+}
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
@@ -25,7 +31,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
 
 Engine::~Engine() {
     // Tear the scene down with callbacks, as a scene unload would, then free everything.
-    for (auto& [t, s] : services_) s->sceneUnloading();
+    eachService(services_, [&](EngineService& s) { s.sceneUnloading(); });
     while (!roots_.empty()) removeObject(*roots_.back());  // moves it to the graveyard
     routines_.clear();
     graveyard_.clear();
@@ -74,7 +80,7 @@ void Engine::frame(double realSeconds) {
         time_.setInFixedStep(true);
         if (orderDirty_) rebuildOrder();
         forEachActive(fixedOrder_, [](Component& c) { c.fixedUpdate(); });
-        for (auto& [t, s] : services_) s->physicsStep(float(Time::kFixedStep));
+        eachService(services_, [&](EngineService& s) { s.physicsStep(float(Time::kFixedStep)); });
         time_.setInFixedStep(false);
     }
     // 4. first run
@@ -88,7 +94,7 @@ void Engine::frame(double realSeconds) {
     if (orderDirty_) rebuildOrder();
     forEachActive(lateOrder_, [](Component& c) { c.lateUpdate(); });
     // 8. camera and the like
-    for (auto& [t, s] : services_) s->afterLateUpdate();
+    eachService(services_, [&](EngineService& s) { s.afterLateUpdate(); });
     // 9. picture
     if (backend_) backend_->present(*this);
     // 10. removals and scene loads
@@ -137,7 +143,7 @@ void Engine::rebuildOrder() {
 }
 
 void Engine::endFrame() {
-    for (auto& [t, s] : services_) s->endOfFrame();
+    eachService(services_, [&](EngineService& s) { s.endOfFrame(); });
 
     // Delayed removals that came due.
     for (auto& d : delayed_)
@@ -358,7 +364,7 @@ Component* Engine::findFirstByTypeName(std::string_view typeName) const {
 }
 
 void Engine::notifyLayerChanged(GameObject& object) {
-    for (auto& [t, s] : services_) s->layerChanged(object);
+    eachService(services_, [&](EngineService& s) { s.layerChanged(object); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -438,7 +444,7 @@ void Engine::advanceAsync() {
 }
 
 void Engine::switchToStaged(const std::string& name, std::vector<std::unique_ptr<GameObject>> staged) {
-    for (auto& [t, s] : services_) s->sceneUnloading();
+    eachService(services_, [&](EngineService& s) { s.sceneUnloading(); });
     // The old scene goes, except the objects kept across loads.
     for (std::size_t i = roots_.size(); i-- > 0;) {
         if (i >= roots_.size()) continue;

@@ -150,6 +150,9 @@ public:
     void queueStart(Component& c);
     /// Called by GameObject::setLayer.
     void notifyLayerChanged(GameObject& object);
+    /// Counts transform writes, so that services can tell cheaply whether anything moved.
+    void noteTransformWrite() { ++transformWrites_; }
+    std::uint64_t transformWrites() const { return transformWrites_; }
     /// Takes a root object out of the scene's list (null if it is not a root of the scene).
     std::unique_ptr<GameObject> detach(GameObject& object);
     /// Puts an object in the scene's list of roots, as it is.
@@ -201,6 +204,7 @@ private:
     std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    std::uint64_t transformWrites_ = 0;
 };
 
 template <class S> S* Engine::findService() const {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 
 namespace engine {
@@ -66,6 +67,11 @@ Vec3 Transform::lossyScale() const {
     if (!parent) return localScale_;
     Vec3 p = parent->lossyScale();
     return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+}
+
+void Transform::touch() {
+    ++version_;
+    owner_->engine().noteTransformWrite();
 }
 
 unsigned Transform::version() const {

@@ -37,7 +37,7 @@ public:
     unsigned version() const;
 
 private:
-    void touch() { ++version_; }
+    void touch();
     GameObject* owner_;
     Vec3 localPosition_{};
     float localRotation_ = 0;

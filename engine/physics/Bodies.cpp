@@ -1,0 +1,359 @@
+// Bodies and colliders entering and leaving the world, and how their fixtures are built.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/PhysicsInternals.hpp"
+
+namespace engine {
+
+using physics_detail::BodyRecord;
+using physics_detail::ColliderRecord;
+using physics_detail::TriggerEvent;
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+// Box2D welds polygon corners closer than its slop; a flatter box would come out degenerate.
+constexpr float kMinHalfExtent = 0.005f;
+// The friction of every collider: enough that a resting body does not slide off on its own.
+constexpr float kFriction = 0.4f;
+
+b2BodyType toBox2D(BodyType t) {
+    switch (t) {
+        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+    }
+    return b2_staticBody;
+}
+
+b2Vec2 rotate(b2Vec2 v, float radians) {
+    float c = std::cos(radians), s = std::sin(radians);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+bool sameShape(const b2PolygonShape& a, const b2PolygonShape& b) {
+    if (a.m_count != b.m_count) return false;
+    for (int i = 0; i < a.m_count; ++i)
+        if (a.m_vertices[i] != b.m_vertices[i]) return false;
+    return true;
+}
+
+/// Wakes the bodies touching `body` (through `fixture` only, when given): what rested on a
+/// collider that goes must fall.
+void wakeNeighbours(b2Body* body, const b2Fixture* fixture = nullptr) {
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        if (fixture && c->GetFixtureA() != fixture && c->GetFixtureB() != fixture) continue;
+        e->other->SetAwake(true);
+    }
+}
+
+template <class T> void swapRemove(std::vector<std::unique_ptr<T>>& list, T& item) {
+    std::size_t i = item.index;
+    if (i + 1 != list.size()) {
+        list[i] = std::move(list.back());
+        list[i]->index = i;
+    }
+    list.pop_back();
+}
+
+}  // namespace
+
+BodyRecord* physics_detail::World::nearestBody(const GameObject& object) const {
+    for (const GameObject* o = &object; o; o = o->parent()) {
+        for (std::size_t i = 0; i < o->componentCount(); ++i) {
+            auto* rb = dynamic_cast<Rigidbody2D*>(&o->component(i));
+            if (rb && rb->body_) return rb->body_;
+        }
+    }
+    return nullptr;
+}
+
+BodyRecord& physics_detail::World::createBody(GameObject& object, Rigidbody2D* rb) {
+    auto rec = std::make_unique<BodyRecord>();
+    rec->rigidbody = rb;
+    rec->object = &object;
+    const Transform& t = object.transform();
+    Vec3 p = t.position();
+    b2BodyDef def;
+    def.position.Set(p.x, p.y);
+    def.angle = t.rotation() * kDegToRad;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(rec.get());
+    if (rb) {
+        rec->type = rb->bodyType;
+        rec->gravityScale = rb->gravityScale;
+        rec->linearDrag = std::max(0.0f, rb->linearDrag);
+        rec->mass = rb->mass;
+        rec->freezeRotation = rb->freezeRotation;
+        def.type = toBox2D(rb->bodyType);
+        def.gravityScale = rb->gravityScale;
+        def.linearDamping = rec->linearDrag;
+        def.fixedRotation = rb->freezeRotation;
+        def.linearVelocity.Set(rb->pendingVelocity_.x, rb->pendingVelocity_.y);
+        rb->pendingVelocity_ = {};
+    } else {
+        def.type = b2_staticBody;
+    }
+    rec->body = world.CreateBody(&def);
+    rec->version = t.version();
+    rec->syncedPosition = def.position;
+    rec->syncedAngle = def.angle;
+    rec->index = bodies.size();
+    bodies.push_back(std::move(rec));
+    return *bodies.back();
+}
+
+void physics_detail::World::destroyBody(BodyRecord& b) {
+    // Box2D frees the fixtures with the body; the exits it reports still see the records whole.
+    wakeNeighbours(b.body);
+    world.DestroyBody(b.body);
+    for (ColliderRecord* c : b.colliders) {
+        c->fixtures.clear();
+        c->body = nullptr;
+    }
+    if (b.rigidbody) b.rigidbody->body_ = nullptr;
+    swapRemove(bodies, b);
+}
+
+void physics_detail::World::addRigidbody(Rigidbody2D& rb) {
+    if (rb.body_) return;
+    BodyRecord& b = createBody(rb.gameObject(), &rb);
+    rb.body_ = &b;
+    // Colliders below that hang on a body further up, or on a static body of their own, move here.
+    std::vector<Collider*> below;
+    rb.gameObject().getComponentsInChildren(below);
+    for (Collider* c : below)
+        if (c->record_ && c->record_->body != &b && nearestBody(*c->record_->object) == &b) reattach(*c->record_);
+    updateMass(b);
+    flushImmediate();
+}
+
+void physics_detail::World::removeRigidbody(Rigidbody2D& rb) {
+    BodyRecord* b = rb.body_;
+    if (!b) return;
+    std::vector<ColliderRecord*> orphans = b->colliders;
+    destroyBody(*b);  // clears rb.body_, so it is not found as the nearest body below
+    for (ColliderRecord* c : orphans) {
+        if (!c->collider->isActiveAndEnabled()) continue;  // going too: its own onDisable follows
+        BodyRecord* nb = nearestBody(*c->object);
+        attach(*c, nb ? *nb : createBody(*c->object, nullptr));
+    }
+    flushImmediate();
+}
+
+void physics_detail::World::addCollider(Collider& col) {
+    if (col.record_) return;
+    auto rec = std::make_unique<ColliderRecord>();
+    rec->collider = &col;
+    rec->object = &col.gameObject();
+    rec->serial = nextSerial++;
+    rec->layer = rec->object->layer();
+    rec->trigger = col.isTrigger;
+    rec->index = colliders.size();
+    col.record_ = rec.get();
+    colliders.push_back(std::move(rec));
+    ColliderRecord& c = *colliders.back();
+    BodyRecord* b = nearestBody(*c.object);
+    attach(c, b ? *b : createBody(*c.object, nullptr));
+}
+
+void physics_detail::World::removeCollider(Collider& col) {
+    ColliderRecord* c = col.record_;
+    if (!c) return;
+    std::vector<TriggerEvent> exits;
+    endTriggerPairs(*c, false, exits);
+    if (c->body) detach(*c);
+    if (c->changedStep == stepIndex) std::erase(changed, c);
+    col.record_ = nullptr;
+    swapRemove(colliders, *c);
+    deliverAll(exits);
+    flushImmediate();
+}
+
+void physics_detail::World::attach(ColliderRecord& c, BodyRecord& b) {
+    c.body = &b;
+    c.onStaticBody = b.body->GetType() == b2_staticBody;
+    markChanged(c);
+    b.colliders.push_back(&c);
+    c.version = c.object->transform().version();
+    buildFixtures(c);
+    updateMass(b);
+}
+
+void physics_detail::World::detach(ColliderRecord& c) {
+    BodyRecord* b = c.body;
+    if (!b) return;
+    destroyFixtures(c);
+    std::erase(b->colliders, &c);
+    c.body = nullptr;
+    if (!b->rigidbody && b->colliders.empty()) destroyBody(*b);
+    else updateMass(*b);
+}
+
+void physics_detail::World::reattach(ColliderRecord& c) {
+    BodyRecord* target = nearestBody(*c.object);
+    if (target && target == c.body) return;
+    if (!target && c.body && !c.body->rigidbody && c.body->object == c.object) return;  // already on its own
+    detach(c);
+    attach(c, target ? *target : createBody(*c.object, nullptr));
+}
+
+void physics_detail::World::destroyFixtures(ColliderRecord& c) {
+    if (!c.body) return;
+    for (b2Fixture* f : c.fixtures) {
+        wakeNeighbours(c.body->body, f);
+        c.body->body->DestroyFixture(f);
+    }
+    c.fixtures.clear();
+}
+
+void physics_detail::World::buildFixtures(ColliderRecord& c) {
+    BodyRecord& b = *c.body;
+    Collider& col = *c.collider;
+    const Transform& t = c.object->transform();
+    c.size = col.size;
+    c.offset = col.offset;
+    c.shapeRevision = col.shapeRevision_;
+    c.scale = t.lossyScale();
+    c.trigger = col.isTrigger;
+
+    scratchBoxes.clear();
+    col.collectBoxes(scratchBoxes);
+
+    // The pose of the collider's object in the body's frame (identity on the body's own object).
+    b2Vec2 shift(0, 0);
+    float turn = 0;
+    if (c.object != b.object) {
+        const Transform& bt = b.object->transform();
+        Vec3 cp = t.position(), bp = bt.position();
+        float bodyAngle = bt.rotation() * kDegToRad;
+        shift = rotate(b2Vec2(cp.x - bp.x, cp.y - bp.y), -bodyAngle);
+        turn = t.rotation() * kDegToRad - bodyAngle;
+    }
+
+    std::vector<b2PolygonShape>& shapes = scratchShapes;
+    shapes.clear();
+    for (const ColliderBox& box : scratchBoxes) {
+        float hx = std::max(kMinHalfExtent, std::fabs(box.size.x * c.scale.x) * 0.5f);
+        float hy = std::max(kMinHalfExtent, std::fabs(box.size.y * c.scale.y) * 0.5f);
+        b2Vec2 center = rotate(b2Vec2(box.center.x * c.scale.x, box.center.y * c.scale.y), turn) + shift;
+        b2PolygonShape shape;
+        shape.SetAsBox(hx, hy, center, turn);
+        shapes.push_back(shape);
+    }
+
+    if (shapes.size() == c.fixtures.size()) {
+        // Same number of boxes: reshape in place, so that contacts carry on without an exit.
+        bool reshaped = false;
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            auto* s = static_cast<b2PolygonShape*>(c.fixtures[i]->GetShape());
+            if (sameShape(*s, shapes[i])) continue;
+            *s = shapes[i];
+            reshaped = true;
+        }
+        applyTrigger(c);
+        if (reshaped) {
+            markChanged(c);
+            // Moving the body onto itself refreshes the broad-phase boxes of its fixtures.
+            b.body->SetTransform(b.body->GetPosition(), b.body->GetAngle());
+            if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
+            updateMass(b);
+        }
+        return;
+    }
+
+    destroyFixtures(c);
+    for (const b2PolygonShape& shape : shapes) {
+        b2FixtureDef def;
+        def.shape = &shape;
+        def.isSensor = c.trigger;
+        def.density = c.trigger ? 0.0f : 1.0f;
+        def.friction = kFriction;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        c.fixtures.push_back(b.body->CreateFixture(&def));
+    }
+    markChanged(c);
+}
+
+void physics_detail::World::applyTrigger(ColliderRecord& c) {
+    if (c.trigger != c.collider->isTrigger) markChanged(c);
+    c.trigger = c.collider->isTrigger;
+    for (b2Fixture* f : c.fixtures) {
+        if (f->IsSensor() == c.trigger) continue;
+        f->SetSensor(c.trigger);
+        f->SetDensity(c.trigger ? 0.0f : 1.0f);
+        f->Refilter();
+    }
+    if (c.body) updateMass(*c.body);
+}
+
+void physics_detail::World::updateMass(BodyRecord& b) {
+    if (b.body->GetType() != b2_dynamicBody) return;
+    b.body->ResetMassData();
+    b2MassData md;
+    b.body->GetMassData(&md);
+    float m = std::max(1e-4f, b.rigidbody ? b.rigidbody->mass : 1.0f);
+    if (md.mass > 0) {
+        md.I *= m / md.mass;
+        md.mass = m;
+    } else {
+        md.mass = m;
+        md.center.SetZero();
+        md.I = m * 0.1f;
+    }
+    b.body->SetMassData(&md);
+}
+
+void physics_detail::World::applyBodySettings(BodyRecord& b) {
+    Rigidbody2D& rb = *b.rigidbody;
+    b2Body& body = *b.body;
+    if (rb.bodyType != b.type) {
+        b.type = rb.bodyType;
+        body.SetType(toBox2D(b.type));  // ends the body's solid contacts; they begin again if they still touch
+        body.SetAwake(true);
+        for (ColliderRecord* c : b.colliders) c->onStaticBody = b.type == BodyType::Static;
+        markChanged(b);
+        updateMass(b);
+    }
+    if (rb.gravityScale != b.gravityScale) {
+        b.gravityScale = rb.gravityScale;
+        body.SetGravityScale(b.gravityScale);
+        body.SetAwake(true);
+    }
+    if (float drag = std::max(0.0f, rb.linearDrag); drag != b.linearDrag) {
+        b.linearDrag = drag;
+        body.SetLinearDamping(drag);
+    }
+    if (rb.mass != b.mass) {
+        b.mass = rb.mass;
+        updateMass(b);
+    }
+    if (rb.freezeRotation != b.freezeRotation) {
+        b.freezeRotation = rb.freezeRotation;
+        body.SetFixedRotation(b.freezeRotation);
+        updateMass(b);
+    }
+}
+
+void physics_detail::World::setLayer(ColliderRecord& c, int layer) {
+    if (c.layer == layer) return;
+    c.layer = layer;
+    markChanged(c);
+    for (b2Fixture* f : c.fixtures) f->Refilter();
+    if (c.body && c.body->body->GetType() != b2_staticBody) c.body->body->SetAwake(true);
+}
+
+void physics_detail::World::objectLayerChanged(GameObject& object) {
+    std::vector<TriggerEvent> exits;
+    for (std::size_t i = 0; i < object.componentCount(); ++i) {
+        auto* c = dynamic_cast<Collider*>(&object.component(i));
+        if (!c || !c->record_) continue;
+        setLayer(*c->record_, object.layer());
+        endTriggerPairs(*c->record_, true, exits);
+    }
+    deliverAll(exits);
+}
+
+}  // namespace engine

@@ -1,0 +1,285 @@
+// Contacts: solid ones from Box2D's listener, trigger ones found after each step, and their
+// delivery to the components of both sides once the step is over.
+#include <algorithm>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/PhysicsInternals.hpp"
+
+namespace engine {
+
+using physics_detail::ColliderRecord;
+using physics_detail::ContactSide;
+using physics_detail::SolidEvent;
+using physics_detail::TriggerEvent;
+using physics_detail::TriggerKind;
+using physics_detail::TriggerPair;
+
+namespace physics_detail {
+
+ContactSide sideOf(const ColliderRecord& r) {
+    ContactSide s;
+    s.collider = r.collider;
+    s.object = r.object;
+    s.serial = r.serial;
+    if (r.body) {
+        if (r.body->object != r.object) s.bodyObject = r.body->object;
+        b2Vec2 v = r.body->body->GetLinearVelocity();
+        s.velocity = {v.x, v.y};
+    }
+    return s;
+}
+
+}  // namespace physics_detail
+
+namespace {
+
+struct FixtureCollector : b2QueryCallback {
+    std::vector<b2Fixture*>* out = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+        out->push_back(f);
+        return true;
+    }
+};
+
+/// Calls `f` on every enabled component of an active object. Index loop: callbacks may add
+/// components.
+template <class F> void sendTo(GameObject* object, F&& f) {
+    if (!object || !object->activeInHierarchy()) return;
+    for (std::size_t i = 0; i < object->componentCount(); ++i) {
+        Component& c = object->component(i);
+        if (c.isActiveAndEnabled()) f(c);
+    }
+}
+
+template <class F> void sendToSide(const ContactSide& side, F&& f) {
+    sendTo(side.object, f);
+    if (side.bodyObject && side.bodyObject != side.object) sendTo(side.bodyObject, f);
+}
+
+/// The corners of a fixture's box in world space, when it is not turned.
+bool axisAlignedBox(b2Fixture* f, b2Vec2& lo, b2Vec2& hi) {
+    const b2Body* body = f->GetBody();
+    if (body->GetAngle() != 0.0f) return false;
+    const auto* shape = static_cast<const b2PolygonShape*>(f->GetShape());
+    if (shape->m_count != 4 || shape->m_normals[0].y != 0.0f || shape->m_normals[1].x != 0.0f) return false;
+    lo = hi = shape->m_vertices[0];
+    for (int i = 1; i < 4; ++i) {
+        lo = b2Min(lo, shape->m_vertices[i]);
+        hi = b2Max(hi, shape->m_vertices[i]);
+    }
+    lo += body->GetPosition();
+    hi += body->GetPosition();
+    return true;
+}
+
+/// The overlap test of b2TestOverlap (shapes closer than their skins count), with a quick
+/// answer for the usual case of two boxes that are not turned.
+bool shapesOverlap(b2Fixture* f, b2Fixture* g) {
+    b2Vec2 alo, ahi, blo, bhi;
+    if (axisAlignedBox(f, alo, ahi) && axisAlignedBox(g, blo, bhi)) {
+        float dx = std::max(0.0f, std::max(alo.x - bhi.x, blo.x - ahi.x));
+        float dy = std::max(0.0f, std::max(alo.y - bhi.y, blo.y - ahi.y));
+        float reach = 2.0f * b2_polygonRadius + 10.0f * b2_epsilon;
+        return dx * dx + dy * dy < reach * reach;
+    }
+    return b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform());
+}
+
+}  // namespace
+
+bool physics_detail::World::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    // Triggers are found by updateTriggerPairs; Box2D only handles solid pairs.
+    if (a->IsSensor() || b->IsSensor()) return false;
+    const ColliderRecord* ra = recordOf(a);
+    const ColliderRecord* rb = recordOf(b);
+    return layers.collide(ra->layer, rb->layer);
+}
+
+void physics_detail::World::BeginContact(b2Contact* contact) { queueSolid(contact, true); }
+void physics_detail::World::EndContact(b2Contact* contact) { queueSolid(contact, false); }
+
+void physics_detail::World::queueSolid(b2Contact* contact, bool begin) {
+    ColliderRecord* ra = recordOf(contact->GetFixtureA());
+    ColliderRecord* rb = recordOf(contact->GetFixtureB());
+    if (!ra || !rb || ra == rb) return;
+    // A collider of several boxes meets another once, however many of its boxes touch.
+    auto key = ra->serial < rb->serial ? std::make_pair(ra->serial, rb->serial) : std::make_pair(rb->serial, ra->serial);
+    if (begin) {
+        if (solidTouches[key]++ > 0) return;
+    } else {
+        auto it = solidTouches.find(key);
+        if (it == solidTouches.end()) return;
+        if (--it->second > 0) return;
+        solidTouches.erase(it);
+    }
+    SolidEvent e;
+    e.begin = begin;
+    e.a = physics_detail::sideOf(*ra);
+    e.b = physics_detail::sideOf(*rb);
+    if (begin) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        e.normal = {wm.normal.x, wm.normal.y};
+        e.pointCount = std::min(2, contact->GetManifold()->pointCount);
+        for (int i = 0; i < e.pointCount; ++i) e.points[i] = {wm.points[i].x, wm.points[i].y};
+    }
+    (world.IsLocked() ? stepEvents : immediateEvents).push_back(e);
+}
+
+bool physics_detail::World::alive(const ContactSide& s) const {
+    // Still in the world as the same collider, and not marked for removal.
+    return s.collider->record_ && s.collider->record_->serial == s.serial && s.collider->isActiveAndEnabled();
+}
+
+void physics_detail::World::deliver(const SolidEvent& e) {
+    auto send = [&](const ContactSide& self, const ContactSide& other, Vec2 normal) {
+        Collision c;
+        c.collider = other.collider;
+        c.otherCollider = self.collider;
+        c.normal = normal;
+        c.pointCount = e.pointCount;
+        for (int i = 0; i < e.pointCount; ++i) c.points[i] = {e.points[i], normal};
+        c.relativeVelocity = self.velocity - other.velocity;
+        if (e.begin) sendToSide(self, [&](Component& comp) { comp.onCollisionEnter(c); });
+        else sendToSide(self, [&](Component& comp) { comp.onCollisionExit(c); });
+    };
+    if (e.begin && !(alive(e.a) && alive(e.b))) return;
+    // Box2D's normal points from a to b: a sees the surface of b facing it, and the other way.
+    send(e.a, e.b, -e.normal);
+    if (e.begin && !(alive(e.a) && alive(e.b))) return;
+    send(e.b, e.a, e.normal);
+}
+
+void physics_detail::World::flushImmediate() {
+    while (!immediateEvents.empty()) {
+        std::vector<SolidEvent> events;
+        events.swap(immediateEvents);
+        for (const SolidEvent& e : events) deliver(e);
+    }
+}
+
+bool physics_detail::World::pairMeets(const ColliderRecord& a, const ColliderRecord& b) const {
+    if (!a.body || !b.body || a.body == b.body) return false;
+    if (a.onStaticBody && b.onStaticBody) return false;
+    return layers.collide(a.layer, b.layer);
+}
+
+bool physics_detail::World::pairActive(std::uint64_t a, std::uint64_t b) const {
+    TriggerPair key;
+    key.a = std::min(a, b);
+    key.b = std::max(a, b);
+    return std::binary_search(triggerPairs.begin(), triggerPairs.end(), key);
+}
+
+void physics_detail::World::findTriggerPairs(ColliderRecord& t, bool onlyChanged) {
+    FixtureCollector collect;
+    collect.out = &scratchFixtures;
+    for (b2Fixture* f : t.fixtures) {
+        scratchFixtures.clear();
+        world.QueryAABB(&collect, f->GetAABB(0));
+        for (b2Fixture* g : scratchFixtures) {
+            ColliderRecord& o = *recordOf(g);
+            if (&o == &t || (!t.trigger && !o.trigger)) continue;
+            // Each pair once: the other side finds it when it looks too, and has the lower serial.
+            bool otherLooks = onlyChanged ? o.changedStep == stepIndex : o.trigger;
+            if (otherLooks && o.serial < t.serial) continue;
+            if (!pairMeets(t, o) || !b2TestOverlap(f->GetAABB(0), g->GetAABB(0))) continue;
+            if (!shapesOverlap(f, g)) continue;
+            TriggerPair p;
+            bool tFirst = t.serial < o.serial;
+            p.a = tFirst ? t.serial : o.serial;
+            p.b = tFirst ? o.serial : t.serial;
+            p.ra = tFirst ? &t : &o;
+            p.rb = tFirst ? &o : &t;
+            scratchPairs.push_back(p);
+        }
+    }
+}
+
+void physics_detail::World::updateTriggerPairs() {
+    scratchPairs.clear();
+    std::size_t triggers = 0;
+    for (auto& rec : colliders) triggers += rec->trigger && rec->body;
+    if (changed.size() >= triggers) {
+        // As cheap to look around every trigger.
+        for (auto& rec : colliders)
+            if (rec->trigger && rec->body) findTriggerPairs(*rec, false);
+    } else {
+        // Only a collider that moved, or changed, can have begun or ended a contact.
+        for (const TriggerPair& p : triggerPairs)
+            if (p.ra->changedStep != stepIndex && p.rb->changedStep != stepIndex) scratchPairs.push_back(p);
+        for (ColliderRecord* c : changed)
+            if (c->body) findTriggerPairs(*c, true);
+    }
+    changed.clear();
+    ++stepIndex;
+    std::sort(scratchPairs.begin(), scratchPairs.end());
+    scratchPairs.erase(std::unique(scratchPairs.begin(), scratchPairs.end()), scratchPairs.end());
+
+    // Both lists are sorted: one walk finds what ended and what began.
+    triggerEvents.clear();
+    auto event = [](TriggerKind k, const TriggerPair& p) {
+        return TriggerEvent{k, physics_detail::sideOf(*p.ra), physics_detail::sideOf(*p.rb)};
+    };
+    std::size_t i = 0, j = 0;
+    while (i < triggerPairs.size() || j < scratchPairs.size()) {
+        if (j == scratchPairs.size() || (i < triggerPairs.size() && triggerPairs[i] < scratchPairs[j])) {
+            triggerEvents.push_back(event(TriggerKind::Exit, triggerPairs[i++]));
+        } else if (i == triggerPairs.size() || scratchPairs[j] < triggerPairs[i]) {
+            triggerEvents.push_back(event(TriggerKind::Enter, scratchPairs[j++]));
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    std::stable_partition(triggerEvents.begin(), triggerEvents.end(),
+                          [](const TriggerEvent& e) { return e.kind == TriggerKind::Exit; });
+    for (const TriggerPair& p : scratchPairs) triggerEvents.push_back(event(TriggerKind::Stay, p));
+    triggerPairs.swap(scratchPairs);
+}
+
+void physics_detail::World::endTriggerPairs(const ColliderRecord& c, bool onlyBroken, std::vector<TriggerEvent>& out) {
+    std::erase_if(triggerPairs, [&](const TriggerPair& p) {
+        if (p.ra != &c && p.rb != &c) return false;
+        if (onlyBroken && pairMeets(*p.ra, *p.rb)) return false;
+        out.push_back({TriggerKind::Exit, physics_detail::sideOf(*p.ra), physics_detail::sideOf(*p.rb)});
+        return true;
+    });
+}
+
+void physics_detail::World::deliver(const TriggerEvent& e) {
+    // An exit is owed whatever happened since; an enter or stay only while the pair lasts.
+    bool exit = e.kind == TriggerKind::Exit;
+    auto send = [&](const ContactSide& self, const ContactSide& other) {
+        Collider& o = *other.collider;
+        switch (e.kind) {
+            case TriggerKind::Enter: sendToSide(self, [&](Component& c) { c.onTriggerEnter(o); }); break;
+            case TriggerKind::Stay: sendToSide(self, [&](Component& c) { c.onTriggerStay(o); }); break;
+            case TriggerKind::Exit: sendToSide(self, [&](Component& c) { c.onTriggerExit(o); }); break;
+        }
+    };
+    auto lasts = [&] { return exit || (pairActive(e.a.serial, e.b.serial) && alive(e.a) && alive(e.b)); };
+    if (!lasts()) return;
+    send(e.a, e.b);
+    if (!lasts()) return;
+    send(e.b, e.a);
+}
+
+void physics_detail::World::deliverAll(std::vector<TriggerEvent>& events) {
+    for (const TriggerEvent& e : events) deliver(e);
+}
+
+void physics_detail::World::step(float dt) {
+    syncAll();
+    world.Step(dt, 8, 3);
+    writeBack();
+    updateTriggerPairs();
+    dispatchSolid.swap(stepEvents);
+    dispatchTriggers.swap(triggerEvents);
+    for (const SolidEvent& e : dispatchSolid) deliver(e);
+    for (const TriggerEvent& e : dispatchTriggers) deliver(e);
+    dispatchSolid.clear();
+    dispatchTriggers.clear();
+}
+
+}  // namespace engine

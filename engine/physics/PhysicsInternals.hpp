@@ -1,0 +1,192 @@
+#pragma once
+// Private to the physics module: the records that tie components to Box2D bodies and fixtures,
+// and the world's implementation. Box2D types live here and in the .cpp files only.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/PhysicsLayers.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+
+namespace engine::physics_detail {
+
+struct BodyRecord;
+
+/// A collider in the world: its fixtures and what they were built from.
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    BodyRecord* body = nullptr;  // null only while its body is being replaced
+    std::vector<b2Fixture*> fixtures;
+    std::uint64_t serial = 0;  // order of entry into the world; never reused
+    int layer = 0;
+    bool trigger = false;
+    bool onStaticBody = false;  // kept with the body's type, for the trigger pass
+    std::uint64_t changedStep = 0;  // the step in which it last moved or changed (World::stepIndex)
+    // The shape as built.
+    Vec2 size{}, offset{};
+    unsigned shapeRevision = 0;
+    Vec3 scale{1, 1, 1};
+    unsigned version = 0;  // transform version, for colliders on a child of the body's object
+    std::size_t index = 0;  // in World::colliders
+};
+
+/// A Box2D body: a Rigidbody2D's, or the static body of a collider with no body above it.
+struct BodyRecord {
+    b2Body* body = nullptr;
+    Rigidbody2D* rigidbody = nullptr;  // null for a collider's own static body
+    GameObject* object = nullptr;
+    std::vector<ColliderRecord*> colliders;
+    unsigned version = 0;  // transform version when body and transform last agreed
+    b2Vec2 syncedPosition{0, 0};
+    float syncedAngle = 0;
+    // Settings as applied to the Box2D body.
+    BodyType type = BodyType::Static;
+    float gravityScale = 1, linearDrag = 0, mass = 1;
+    bool freezeRotation = true;
+    std::size_t index = 0;  // in World::bodies
+};
+
+/// One side of a contact, as kept until the contact is delivered. The pointers stay valid for
+/// the rest of the frame even when the component goes (removed things are freed at frame end).
+struct ContactSide {
+    Collider* collider = nullptr;
+    GameObject* object = nullptr;
+    GameObject* bodyObject = nullptr;  // the object of the body it hangs on, when not its own
+    std::uint64_t serial = 0;
+    Vec2 velocity{};
+};
+
+struct SolidEvent {
+    bool begin = true;
+    ContactSide a, b;
+    Vec2 normal{};  // from a towards b
+    Vec2 points[2]{};
+    int pointCount = 0;
+};
+
+struct TriggerPair {
+    std::uint64_t a = 0, b = 0;  // serials, a < b
+    ColliderRecord* ra = nullptr;
+    ColliderRecord* rb = nullptr;
+    bool operator<(const TriggerPair& o) const { return a != o.a ? a < o.a : b < o.b; }
+    bool operator==(const TriggerPair& o) const { return a == o.a && b == o.b; }
+};
+
+enum class TriggerKind { Enter, Stay, Exit };
+
+struct TriggerEvent {
+    TriggerKind kind;
+    ContactSide a, b;
+};
+
+ContactSide sideOf(const ColliderRecord& r);
+
+/// The world behind PhysicsWorld.
+struct World : b2ContactListener, b2ContactFilter {
+    explicit World(Engine& engine);
+    ~World() override;
+
+    Engine& engine;
+    PhysicsLayers layers;
+    b2World world{b2Vec2(0, -9.81f)};
+    std::vector<std::unique_ptr<BodyRecord>> bodies;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    std::uint64_t nextSerial = 1;
+
+    std::vector<TriggerPair> triggerPairs;  // sorted, as of the last step
+    std::vector<TriggerPair> scratchPairs;
+    std::vector<b2Fixture*> scratchFixtures;
+    std::vector<SolidEvent> stepEvents;       // queued inside the step
+    std::vector<SolidEvent> immediateEvents;  // exits caused outside the step
+    std::vector<TriggerEvent> triggerEvents;
+    std::vector<SolidEvent> dispatchSolid;
+    std::vector<TriggerEvent> dispatchTriggers;
+    /// Touching fixture contacts per collider pair: a pair begins at the first, exits at the last.
+    std::map<std::pair<std::uint64_t, std::uint64_t>, int> solidTouches;
+    std::vector<ColliderBox> scratchBoxes;
+    std::vector<b2PolygonShape> scratchShapes;
+
+    void loadConfig();
+
+    // --- bodies and colliders (Bodies.cpp) ---
+    void addRigidbody(Rigidbody2D& rb);
+    void removeRigidbody(Rigidbody2D& rb);
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    /// The body a collider should hang on now: the nearest enabled Rigidbody2D at or above it.
+    BodyRecord* nearestBody(const GameObject& object) const;
+    BodyRecord& createBody(GameObject& object, Rigidbody2D* rb);
+    void destroyBody(BodyRecord& b);
+    void attach(ColliderRecord& c, BodyRecord& b);
+    /// Takes the collider off its body (destroying a static body of its own).
+    void detach(ColliderRecord& c);
+    void buildFixtures(ColliderRecord& c);
+    void destroyFixtures(ColliderRecord& c);
+    void updateMass(BodyRecord& b);
+    void applyBodySettings(BodyRecord& b);
+    void setLayer(ColliderRecord& c, int layer);
+    void objectLayerChanged(GameObject& object);
+    void applyTrigger(ColliderRecord& c);
+    /// Moves a collider to the body it should hang on now.
+    void reattach(ColliderRecord& c);
+
+    // --- transforms (Sync.cpp) ---
+    /// Everything behaviours changed: transforms, and fields written without their setters.
+    void syncAll();
+    /// What queries need: the transforms, when any was written since the last sync.
+    void syncForQuery();
+    std::uint64_t syncedWrites = ~std::uint64_t(0);  // the engine's transform-write count at the last sync
+    void syncBody(BodyRecord& b);
+    void syncCollider(ColliderRecord& c, bool transformChanged);
+    std::vector<ColliderRecord*> pendingReattach;
+    void writeBack();
+
+    // --- contacts (Contacts.cpp) ---
+    void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    void step(float dt);
+    void updateTriggerPairs();
+    /// Appends the trigger pairs that `c` is part of now to scratchPairs. With `onlyChanged`,
+    /// the pairs with another changed collider are left to the one with the lower serial.
+    void findTriggerPairs(ColliderRecord& c, bool onlyChanged);
+    /// Notes that a collider moved or changed, so that the next step looks at its trigger pairs.
+    void markChanged(ColliderRecord& c) {
+        if (c.changedStep == stepIndex) return;
+        c.changedStep = stepIndex;
+        changed.push_back(&c);
+    }
+    void markChanged(BodyRecord& b) {
+        for (ColliderRecord* c : b.colliders) markChanged(*c);
+    }
+    std::uint64_t stepIndex = 1;
+    std::vector<ColliderRecord*> changed;
+    /// Takes the trigger pairs of `c` out of the current set (only those that no longer meet,
+    /// when `onlyBroken`) and appends their exits to `out`, to be delivered by the caller.
+    void endTriggerPairs(const ColliderRecord& c, bool onlyBroken, std::vector<TriggerEvent>& out);
+    void flushImmediate();
+    void deliver(const SolidEvent& e);
+    void deliver(const TriggerEvent& e);
+    void deliverAll(std::vector<TriggerEvent>& events);
+    void queueSolid(b2Contact* contact, bool begin);
+    bool alive(const ContactSide& s) const;
+    bool pairActive(std::uint64_t a, std::uint64_t b) const;
+    bool pairMeets(const ColliderRecord& a, const ColliderRecord& b) const;
+
+    static ColliderRecord* recordOf(b2Fixture* f) {
+        return reinterpret_cast<ColliderRecord*>(f->GetUserData().pointer);
+    }
+    /// Queries see colliders on the mask's layers, and not those marked for removal.
+    bool inMask(const ColliderRecord& r, std::uint32_t mask) const {
+        return ((mask >> r.layer) & 1u) != 0 && !r.object->isRemoved();
+    }
+};
+
+}  // namespace engine::physics_detail

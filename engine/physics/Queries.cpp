@@ -1,0 +1,193 @@
+// The world's queries: the tap pick, box overlaps and ray casts.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/PhysicsInternals.hpp"
+
+namespace engine {
+
+using physics_detail::ColliderRecord;
+
+namespace {
+
+struct Collector : b2QueryCallback {
+    std::vector<b2Fixture*>& out;
+    explicit Collector(std::vector<b2Fixture*>& o) : out(o) {}
+    bool ReportFixture(b2Fixture* f) override {
+        out.push_back(f);
+        return true;
+    }
+};
+
+int depthOf(const GameObject* o) {
+    int d = 0;
+    for (; o->parent(); o = o->parent()) ++d;
+    return d;
+}
+
+std::size_t indexAmongSiblings(const Engine& engine, const GameObject* o) {
+    if (GameObject* p = o->parent()) {
+        for (std::size_t i = 0; i < p->childCount(); ++i)
+            if (&p->child(i) == o) return i;
+        return 0;
+    }
+    for (std::size_t i = 0; i < engine.rootCount(); ++i)
+        if (&engine.root(i) == o) return i;
+    return 0;
+}
+
+std::size_t componentIndex(const GameObject& o, const Component* c) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i)
+        if (&o.component(i) == c) return i;
+    return 0;
+}
+
+/// True when `a` comes before `b` in scene order (an object's components, then its children).
+bool sceneOrderBefore(const Engine& engine, const Collider& a, const Collider& b) {
+    const GameObject* x = &a.gameObject();
+    const GameObject* y = &b.gameObject();
+    if (x == y) return componentIndex(*x, &a) < componentIndex(*x, &b);
+    int dx = depthOf(x), dy = depthOf(y);
+    for (; dx > dy; --dx) {
+        x = x->parent();
+        if (x == y) return false;  // b sits on an ancestor of a
+    }
+    for (; dy > dx; --dy) {
+        y = y->parent();
+        if (y == x) return true;
+    }
+    while (x->parent() != y->parent()) {
+        x = x->parent();
+        y = y->parent();
+    }
+    return indexAmongSiblings(engine, x) < indexAmongSiblings(engine, y);
+}
+
+b2PolygonShape queryBox(Vec2 center, Vec2 size) {
+    b2PolygonShape box;
+    float hx = std::max(0.005f, std::fabs(size.x) * 0.5f), hy = std::max(0.005f, std::fabs(size.y) * 0.5f);
+    box.SetAsBox(hx, hy, b2Vec2(center.x, center.y), 0);
+    return box;
+}
+
+}  // namespace
+
+Collider* PhysicsWorld::pick(Vec2 p, std::uint32_t layerMask) {
+    physics_detail::World& w = *impl_;
+    w.syncForQuery();
+    b2Vec2 point(p.x, p.y);
+    b2AABB aabb;
+    aabb.lowerBound = point - b2Vec2(0.001f, 0.001f);
+    aabb.upperBound = point + b2Vec2(0.001f, 0.001f);
+    w.scratchFixtures.clear();
+    Collector collect(w.scratchFixtures);
+    w.world.QueryAABB(&collect, aabb);
+    Collider* best = nullptr;
+    float bestZ = 0;
+    for (b2Fixture* f : w.scratchFixtures) {
+        ColliderRecord& r = *physics_detail::World::recordOf(f);
+        if (!w.inMask(r, layerMask) || !f->TestPoint(point)) continue;
+        if (best == r.collider) continue;
+        float z = r.object->transform().position().z;
+        if (!best || z < bestZ || (z == bestZ && sceneOrderBefore(w.engine, *best, *r.collider))) {
+            best = r.collider;
+            bestZ = z;
+        }
+    }
+    return best;
+}
+
+void PhysicsWorld::overlapBox(Vec2 center, Vec2 size, std::uint32_t layerMask, std::vector<Collider*>& out,
+                              bool includeTriggers) {
+    out.clear();
+    physics_detail::World& w = *impl_;
+    w.syncForQuery();
+    b2PolygonShape box = queryBox(center, size);
+    b2Transform identity;
+    identity.SetIdentity();
+    b2AABB aabb;
+    box.ComputeAABB(&aabb, identity, 0);
+    w.scratchFixtures.clear();
+    Collector collect(w.scratchFixtures);
+    w.world.QueryAABB(&collect, aabb);
+    std::vector<const ColliderRecord*> hits;
+    for (b2Fixture* f : w.scratchFixtures) {
+        const ColliderRecord& r = *physics_detail::World::recordOf(f);
+        if (!w.inMask(r, layerMask) || (r.trigger && !includeTriggers)) continue;
+        if (!b2TestOverlap(&box, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) continue;
+        hits.push_back(&r);
+    }
+    std::sort(hits.begin(), hits.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    for (const ColliderRecord* r : hits) out.push_back(r->collider);
+}
+
+Collider* PhysicsWorld::overlapBoxFirst(Vec2 center, Vec2 size, std::uint32_t layerMask, bool includeTriggers) {
+    std::vector<Collider*> found;
+    overlapBox(center, size, layerMask, found, includeTriggers);
+    return found.empty() ? nullptr : found.front();
+}
+
+RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask,
+                                 bool hitTriggers) {
+    physics_detail::World& w = *impl_;
+    w.syncForQuery();
+    RaycastHit hit;
+    Vec2 d = direction.normalized();
+    if (d == Vec2{} || !(distance >= 0)) return hit;
+    auto accept = [&](const ColliderRecord& r) { return w.inMask(r, layerMask) && (hitTriggers || !r.trigger); };
+
+    // A ray that starts inside a collider hits it at once.
+    b2Vec2 o(origin.x, origin.y);
+    b2AABB aabb;
+    aabb.lowerBound = o - b2Vec2(0.001f, 0.001f);
+    aabb.upperBound = o + b2Vec2(0.001f, 0.001f);
+    w.scratchFixtures.clear();
+    Collector collect(w.scratchFixtures);
+    w.world.QueryAABB(&collect, aabb);
+    const ColliderRecord* inside = nullptr;
+    for (b2Fixture* f : w.scratchFixtures) {
+        const ColliderRecord& r = *physics_detail::World::recordOf(f);
+        if (accept(r) && f->TestPoint(o) && (!inside || r.serial < inside->serial)) inside = &r;
+    }
+    if (inside) {
+        hit.collider = inside->collider;
+        hit.point = origin;
+        hit.normal = -d;
+        return hit;
+    }
+    if (distance <= 0) return hit;
+
+    struct Ray : b2RayCastCallback {
+        const std::function<bool(const ColliderRecord&)>& accept;
+        const ColliderRecord* best = nullptr;
+        float bestFraction = 2;
+        b2Vec2 point{}, normal{};
+        explicit Ray(const std::function<bool(const ColliderRecord&)>& a) : accept(a) {}
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+            const ColliderRecord& r = *physics_detail::World::recordOf(f);
+            if (!accept(r)) return -1;  // ignore and go on
+            if (fraction < bestFraction || (fraction == bestFraction && best && r.serial < best->serial)) {
+                best = &r;
+                bestFraction = fraction;
+                point = p;
+                normal = n;
+            }
+            return fraction;  // only nearer hits from now on
+        }
+    };
+    std::function<bool(const ColliderRecord&)> acceptFn = accept;
+    Ray ray(acceptFn);
+    b2Vec2 end = o + distance * b2Vec2(d.x, d.y);
+    w.world.RayCast(&ray, o, end);
+    if (!ray.best) return hit;
+    hit.collider = ray.best->collider;
+    hit.point = {ray.point.x, ray.point.y};
+    hit.normal = {ray.normal.x, ray.normal.y};
+    hit.distance = ray.bestFraction * distance;
+    return hit;
+}
+
+}  // namespace engine

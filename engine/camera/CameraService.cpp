@@ -5,6 +5,7 @@
 
 #include "engine/camera/Camera.hpp"
 #include "engine/camera/FollowCamera.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/ui/Canvas.hpp"
 
 namespace engine {
@@ -71,7 +72,10 @@ bool CameraService::screenPointOf(const GameObject& object, Vec2& out) {
     if (object.getComponentInParent<Canvas>()) return false;  // a widget: the UI answers
     Camera* cam = mainCamera();
     if (!cam) return false;
-    Vec2 p = cam->worldToScreen(object.transform().position());
+    // A collider's centre, where there is one: that is where a tap picks the object.
+    Vec3 at = object.transform().position();
+    if (Collider* c = object.getComponent<Collider>(); c && c->isActiveAndEnabled()) at = Vec3{c->bounds().center(), at.z};
+    Vec2 p = cam->worldToScreen(at);
     Vec2 screen = engine_.screenSize();
     if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y) return false;
     out = p;

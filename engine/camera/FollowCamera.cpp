@@ -1,6 +1,7 @@
 // The follow camera: damped tracking, noise shake and the confiner fence.
 #include "engine/camera/FollowCamera.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/CameraService.hpp"
@@ -19,8 +20,12 @@ void FollowCamera::describe(TypeBuilder<FollowCamera>& type) {
         .field("amplitudeGain", &FollowCamera::amplitudeGain)
         .field("frequencyGain", &FollowCamera::frequencyGain)
         .field("noiseAmplitude", &FollowCamera::noiseAmplitude)
+        .field("boundingShape", &FollowCamera::boundingShape)
+        .field("boundingShapeName", &FollowCamera::boundingShapeName)
         .operation("setFollowByName", &FollowCamera::setFollowByName)
-        .operation("snapToTarget", &FollowCamera::snapToTarget);
+        .operation("snapToTarget", &FollowCamera::snapToTarget)
+        .operation("setBoundingShapeByName", &FollowCamera::setBoundingShapeByName)
+        .operation("invalidateConfinerCache", &FollowCamera::invalidateConfinerCache);
 }
 
 namespace {
@@ -58,6 +63,52 @@ void FollowCamera::setFollowByName(const std::string& path) {
     follow = target;
 }
 
+void FollowCamera::setBoundingShape(Collider* shape) {
+    boundingShape = shape;
+    boundingShapeName.clear();
+    cacheValid_ = false;
+}
+
+void FollowCamera::setBoundingShapeByName(const std::string& path) {
+    boundingShape.reset();
+    boundingShapeName = path;
+    cacheValid_ = false;
+}
+
+void FollowCamera::rebuildConfinerCache() {
+    Collider* shape = boundingShape.get();
+    if (!shape && !boundingShapeName.empty()) {
+        // Shapes are often kept on inactive objects: they are bounds, not walls.
+        GameObject* o = engine().findAny(boundingShapeName);
+        shape = o ? o->getComponent<Collider>() : nullptr;
+        if (!shape)
+            engine().log().warning("FollowCamera \"" + gameObject().path() + "\": no collider at \"" +
+                                   boundingShapeName + "\" for the confiner");
+    }
+    cachedShape_ = shape;
+    cacheHasShape_ = shape != nullptr;
+    if (shape) cachedBounds_ = shape->bounds();
+    cacheValid_ = true;
+}
+
+bool FollowCamera::confinerBounds(Rect& out) {
+    Collider* wanted = boundingShape.get();
+    bool swapped = wanted && wanted != cachedShape_.get();
+    bool lost = cacheHasShape_ && !cachedShape_;  // the shape went with its scene
+    if (!cacheValid_ || swapped || lost) rebuildConfinerCache();
+    if (!cacheHasShape_) return false;
+    out = cachedBounds_;
+    return true;
+}
+
+Vec2 FollowCamera::confine(Vec2 position, Vec2 half, const Rect& shape) {
+    auto axis = [](float v, float h, float lo, float hi) {
+        if (hi - lo <= 2 * h) return (lo + hi) * 0.5f;
+        return std::clamp(v, lo + h, hi - h);
+    };
+    return {axis(position.x, half.x, shape.min.x, shape.max.x), axis(position.y, half.y, shape.min.y, shape.max.y)};
+}
+
 Vec2 FollowCamera::noiseOffset() const {
     float a = amplitudeGain * noiseAmplitude;
     if (a == 0) return {};
@@ -76,12 +127,22 @@ void FollowCamera::step(float dt, float aspect) {
             p.x = damp(p.x, goal.x, damping.x, dt);
             p.y = damp(p.y, goal.y, damping.y, dt);
         }
-        transform().setPosition(p);
     }
+    Rect shape;
+    bool fenced = confinerBounds(shape);
+    Vec2 half{orthographicSize * aspect, orthographicSize};
+    if (fenced) {
+        Vec2 inside = confine(p.xy(), half, shape);
+        p.x = inside.x;
+        p.y = inside.y;
+    }
+    if (follow || fenced) transform().setPosition(p);
+
+    // The shake is fenced too: a hit near the level's edge must not show what lies beyond it.
     noiseTime_ += double(dt) * frequencyGain;
-    Vec2 shake = noiseOffset();
-    view_ = Vec3{p.x + shake.x, p.y + shake.y, p.z};
-    (void)aspect;
+    Vec2 view = p.xy() + noiseOffset();
+    if (fenced) view = confine(view, half, shape);
+    view_ = Vec3{view, p.z};
 }
 
 }  // namespace engine

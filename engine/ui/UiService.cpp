@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/camera/Camera.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Widget.hpp"
@@ -96,8 +97,10 @@ GameObject* UiService::eventTargetAt(Vec2 p, Selectable** selectable) {
 }
 
 GameObject* UiService::worldTargetAt(Vec2 p) {
-    (void)p;
-    return nullptr;
+    Camera* cam = Camera::main(engine_);
+    if (!cam) return nullptr;
+    Collider* hit = PhysicsWorld::of(engine_).pick(cam->screenToWorld(p).xy(), cam->eventLayerMask());
+    return hit ? &hit->gameObject() : nullptr;
 }
 
 Selectable* UiService::pressed() const { return pressed_.get(); }

@@ -149,7 +149,8 @@ void UiService::sceneUnloading() {
 bool UiService::screenPointOf(const GameObject& object, Vec2& out) {
     if (!object.activeInHierarchy()) return false;
     Widget* w = object.getComponent<Widget>();
-    if (!w || !w->canvas()) return false;
+    Canvas* c = w ? w->canvas() : nullptr;
+    if (!c || !c->isActiveAndEnabled()) return false;
     out = w->screenRect().center();
     return true;
 }

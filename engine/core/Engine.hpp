@@ -31,6 +31,9 @@ public:
     virtual ~EngineService() = default;
     /// One fixed physics step, after every component's fixedUpdate.
     virtual void physicsStep(float dt) {}
+    /// After the first runs, before every component's update: this frame's pointer events, so
+    /// that every update of the frame sees their outcome.
+    virtual void beforeUpdate() {}
     /// After every component's lateUpdate: the follow camera and the like.
     virtual void afterLateUpdate() {}
     /// At the end of the frame, before removals: per-frame bookkeeping (sounds ending, ...).

@@ -1,0 +1,69 @@
+#pragma once
+// The UI's event pass and queries: once per frame, before every component's update, the primary
+// pointer's press and click go to the widget under it or else to the world object under it;
+// buttons and sliders react to the same events.
+//
+/// Contracts:
+/// - The target of a pointer event is the topmost raycast-target widget under the pointer
+///   (canvases by sorting order, then the latest in hierarchy order), passed up to the nearest
+///   enabled Selectable on it or above it within its canvas (an icon on a button presses the
+///   button). With no widget there, it is the object of the world collider under the pointer,
+///   through the main camera (on the camera's event layers). A widget thus blocks the world.
+/// - Going down, every enabled component of the target gets onPointerDown(). Going up over the
+///   same target it went down on, they get onPointerClick(). A press and release within one
+///   frame is a click too.
+/// - The selectable a press lands on is pressed until the pointer goes up; it is told where the
+///   pointer is in that frame and each frame after (a slider's drag).
+#include <vector>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace engine {
+
+class Canvas;
+class Selectable;
+class Widget;
+
+class UiService : public EngineService {
+public:
+    explicit UiService(Engine& engine);
+    static UiService& of(Engine& engine) { return engine.service<UiService>(); }
+
+    /// The topmost raycast-target widget under a screen point, or null.
+    Widget* raycast(Vec2 screenPoint);
+    /// True when a raycast-target widget lies under the primary pointer.
+    bool isPointerOverUI();
+    /// The object pointer events at this screen point go to (see above), or null.
+    GameObject* eventTargetAt(Vec2 screenPoint, Selectable** selectable = nullptr);
+
+    /// Every enabled widget below an enabled canvas, in drawing order (back to front).
+    void collectWidgets(std::vector<Widget*>& out);
+
+    Selectable* pressed() const;
+    Selectable* selected() const;
+    /// Null clears the selection.
+    void setSelected(Selectable* selectable);
+    /// A selectable going away stops being pressed or selected.
+    void forget(Selectable& selectable);
+
+    // EngineService
+    void beforeUpdate() override;
+    void sceneUnloading() override;
+    bool screenPointOf(const GameObject& object, Vec2& out) override;
+
+private:
+    void collectCanvases();
+    Widget* hitIn(GameObject& object, Vec2 point, bool isCanvasRoot);
+    GameObject* worldTargetAt(Vec2 screenPoint);
+    void pointerDown(Vec2 point);
+    void pointerUp(Vec2 point);
+
+    Engine& engine_;
+    std::vector<Canvas*> canvases_;  // drawing order; rebuilt for each query, never kept across
+    Ref<GameObject> pressTarget_;
+    Ref<Selectable> pressed_;
+    Ref<Selectable> selected_;
+};
+
+}  // namespace engine

@@ -117,6 +117,13 @@ void Game::updateDialogueRepeatedInfo(const std::string& info) {
     else if (info == "InitialPhase02dialogueWasExecuted") InitialPhase02dialogueWasExecuted = true;
 }
 
+// --- dialogue and info texts ---
+
+// The dialogue box and the info texts register with the hub once they are part of the game;
+// until a scene has them, nothing is running.
+bool Game::isDialogueExecuting() const { return false; }
+bool Game::isInfoTextShowing() const { return false; }
+
 // --- pause and progress ---
 
 void Game::PauseGame() {

@@ -12,6 +12,7 @@ namespace game {
 
 class ScenarioData;
 class SceneManagementController;
+class LanguageController;
 class GameData;
 
 class Game : public engine::Component {
@@ -28,6 +29,7 @@ public:
     // --- the level gates and the controllers of the loaded scene ---
     engine::Ref<ScenarioData> scenarioData;
     engine::Ref<SceneManagementController> SceneManagement;
+    engine::Ref<LanguageController> language;
 
     // --- progress ---
     GameLanguage gameLanguage = GameLanguage::BrazilianPortuguese;
@@ -83,6 +85,10 @@ public:
     void setHackPlayerStats(HackLevel hack) { hackLVL = hack; }
     void setSecurityPlayerStats(SecurityLevel security) { securityLVL = security; }
     void updateDialogueRepeatedInfo(const std::string& info);
+
+    // dialogue and info texts: not running while their controllers are absent
+    bool isDialogueExecuting() const;
+    bool isInfoTextShowing() const;
 
     // pause and progress
     void PauseGame();

@@ -1,0 +1,11 @@
+#include "game/scenes/TransitionObject.hpp"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(TransitionObject)
+
+void TransitionObject::describe(engine::TypeBuilder<TransitionObject>& type) {
+    type.field("isInAnotherScene", &TransitionObject::isInAnotherScene);
+}
+
+}  // namespace game

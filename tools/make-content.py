@@ -1,0 +1,358 @@
+#!/usr/bin/env python3
+"""Writes the game's scene files, templates and text assets under content/.
+
+The scenes share a lot of structure (the hub, the camera, the scene controller, the fade, the
+pause window), so they are generated from this one description instead of being kept by hand.
+Run it after changing it: tools/make-content.py  (it rewrites the files it owns and no others).
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+# ---------------------------------------------------------------------------------------------
+# small builders
+
+def obj(name, components=None, children=None, **extra):
+    o = {"name": name}
+    o.update(extra)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    c.update(fields)
+    return c
+
+
+def call(target, component, operation, argument=None):
+    c = {"target": target, "component": component, "operation": operation}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def widget(type_, anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), anchor_max=None, **fields):
+    w = comp(type_, anchorMin=list(anchor), anchorMax=list(anchor_max or anchor),
+             anchoredPosition=list(pos), sizeDelta=list(size))
+    w.update(fields)
+    return w
+
+
+def fill(type_, **fields):
+    """A widget that fills its parent."""
+    return widget(type_, anchor=(0, 0), anchor_max=(1, 1), size=(0, 0), **fields)
+
+
+def text(name, content, anchor=(0.5, 0.5), pos=(0, 0), size=(600, 60), font=32, color="#f2f2f2",
+         align="Center", valign="Middle", bold=False):
+    return obj(name, [widget("Text", anchor, pos, size, text=content, fontSize=font, color=color,
+                             horizontalAlign=align, verticalAlign=valign, bold=bold)])
+
+
+BUTTON_NORMAL = "#1d3b2a"
+BUTTON_SELECTED = "#3fae6a"
+
+
+def button(name, label, on_click, anchor=(0.5, 0.5), pos=(0, 0), size=(360, 64), font=30,
+           label_name="Label", extra=None):
+    comps = [widget("Button", anchor, pos, size, normalColor=BUTTON_NORMAL, selectedColor=BUTTON_SELECTED,
+                    onClick=on_click)]
+    if extra:
+        comps += extra
+    return obj(name, comps, [obj(label_name, [fill("Text", text=label, fontSize=font, color="#f2f2f2",
+                                                   horizontalAlign="Center", verticalAlign="Middle")])])
+
+
+def slider(name, anchor=(0.5, 0.5), pos=(0, 0), size=(420, 36), on_change=None, value=1.0):
+    return obj(name, [widget("Slider", anchor, pos, size, value=value, backgroundColor="#2a2a2a",
+                             fillColor="#3fae6a", handleColor="#f2f2f2", handleSize=30,
+                             onValueChanged=on_change or [])])
+
+
+# ---------------------------------------------------------------------------------------------
+# pieces every playing scene has
+
+def hub():
+    return obj("Game", template="Game")
+
+
+def camera(size=5.0, pos=(0, 0)):
+    return obj("Main Camera", [comp("Camera", orthographicSize=size, backgroundColor="#0b1410")],
+               tag="MainCamera", position=[pos[0], pos[1], -10])
+
+
+def fade_canvas(start_dark=True):
+    """The full-screen fade: its Animator's bool "Fade" darkens (true) or clears (false)."""
+    return obj("FadeCanvas", [comp("Canvas", sortingOrder=50)], [
+        obj("Fade", [fill("Image", color=[0, 0, 0, 1 if start_dark else 0], raycastTarget=False),
+                     comp("Animator"),
+                     comp("ScreenFadeHandler", fadeTime=0.8, startDark=start_dark)]),
+    ])
+
+
+def pause_canvas():
+    """The pause window, closed; its three labels are the scene's UI texts 0 to 2."""
+    return obj("PauseCanvas", [comp("Canvas", sortingOrder=60)], [
+        obj("PausePanel", [fill("Panel", color=[0, 0, 0, 0.72], raycastTarget=True)], [
+            text("Title", "Jogo pausado", pos=(0, 120), size=(800, 80), font=54, bold=True),
+            button("Resume", "Voltar ao jogo", [call("PauseCanvas/PausePanel/Resume", "PauseButtonHandler", "returnToGame")],
+                   pos=(0, 0), size=(420, 72), extra=[comp("PauseButtonHandler")]),
+            button("ToMenu", "Voltar ao menu", [call("PauseCanvas/PausePanel/ToMenu", "PauseButtonHandler", "returnToMenu")],
+                   pos=(0, -100), size=(420, 72), extra=[comp("PauseButtonHandler")]),
+        ], active=False),
+    ])
+
+
+PAUSE_LABELS = ["PauseCanvas/PausePanel/Title", "PauseCanvas/PausePanel/Resume/Label",
+                "PauseCanvas/PausePanel/ToMenu/Label"]
+
+
+def scene_controller(extra_components=None, language=None, **fields):
+    comps = [comp("SceneManagementController", fadeObject="FadeCanvas/Fade", **fields),
+             comp("PauseHandler", PausePanel="PauseCanvas/PausePanel")]
+    if language:
+        comps.append(comp("LanguageController", Dialogues=language[0], bilingualTexts=language[1]))
+    if extra_components:
+        comps += extra_components
+    return obj("SceneManagement", comps)
+
+
+def scene_title(name):
+    return obj("TitleCanvas", [comp("Canvas", sortingOrder=5)], [
+        text("SceneName", name, anchor=(0.5, 1), pos=(0, -50), size=(1200, 60), font=36, color="#8fe3b0"),
+    ])
+
+
+def write_json(relative, data):
+    path = os.path.join(ROOT, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def bilingual(relative, name, br, en):
+    assert len(br) == len(en), relative
+    write_json(relative, {"nameOfText": name, "BR_texts": br, "EN_texts": en})
+    return relative
+
+
+PAUSE_BR = ["Jogo pausado", "Voltar ao jogo", "Voltar ao menu"]
+PAUSE_EN = ["Game paused", "Back to the game", "Back to the menu"]
+
+# ---------------------------------------------------------------------------------------------
+# scenes
+
+def splash():
+    return {"objects": [
+        camera(),
+        obj("LogoCanvas", [comp("Canvas")], [
+            obj("Backdrop", [fill("Image", color="#050807")]),
+            text("Logo", "ULVANE", pos=(0, 40), size=(900, 160), font=120, color="#8fe3b0", bold=True),
+            text("Studio", "apresenta / presents", pos=(0, -70), size=(900, 60), font=34, color="#cfe8d8"),
+        ]),
+        # The logo's animation ends by handing over to the loader.
+        obj("Splash", [comp("StartGameAfterLogo"), comp("Animator", controller="animations/splash_logo.json")]),
+    ]}
+
+
+def intro_game():
+    return {"objects": [
+        camera(),
+        obj("LoaderCanvas", [comp("Canvas")], [
+            obj("Backdrop", [fill("Image", color="#050807")]),
+            obj("Progress", [widget("Slider", pos=(0, -40), size=(760, 28), value=0, interactable=False,
+                                    backgroundColor="#1b2a22", fillColor="#3fae6a", handleColor=[0, 0, 0, 0],
+                                    handleSize=0)]),
+            text("Percent", "0%", pos=(0, 20), size=(400, 60), font=40),
+        ]),
+        obj("Loader", [comp("IntroGame", slider="LoaderCanvas/Progress", text="LoaderCanvas/Percent")]),
+    ]}
+
+
+MENU_BR = ["Novo jogo", "Continuar", "Créditos", "Configurações", "Sair",
+           "Vovodevoru entra na Matrix para enfrentar a Ruzoduzi Vud.", "Ver os créditos",
+           "Música", "Efeitos", "Idioma", "Escolha o idioma"]
+MENU_EN = ["New game", "Continue", "Credits", "Settings", "Quit",
+           "Vovodevoru enters the Matrix to face Ruzoduzi Vud.", "See the credits",
+           "Music", "Effects", "Language", "Choose the language"]
+
+
+def menu():
+    base = "MenuCanvas/MainMenu"
+    smc = "SceneManagement"
+    S = "SceneManagementController"
+    labels = [f"{base}/PanelMenuStart/NewGame/Label", f"{base}/PanelMenuStart/Continue/Label",
+              f"{base}/PanelMenuStart/Credits/Label", f"{base}/PanelMenuStart/Settings/Label",
+              f"{base}/PanelMenuStart/Quit/Label", f"{base}/PanelCredits/About",
+              f"{base}/PanelCredits/SeeCredits/Label", f"{base}/PanelConfig/MusicLabel",
+              f"{base}/PanelConfig/EffectsLabel", f"{base}/PanelConfig/Language/Label",
+              f"{base}/LanguageConfig/Title"]
+    texts = [bilingual("texts/menu/menu.json", "Menu", MENU_BR, MENU_EN)]
+    back = lambda name, target: button(name, "←", [call(smc, S, "returnByButtonOnMenu")], anchor=(0, 1),
+                                       pos=(70, -60), size=(90, 64), font=40)
+    main_buttons = [("NewGame", "StartNewGame"), ("Continue", "LoadGame"), ("Credits", "startCredits"),
+                    ("Settings", "startConfig"), ("Quit", "quitGame")]
+    panel_start = obj("PanelMenuStart", [fill("Panel", color=[0, 0, 0, 0])], [
+        button(n, MENU_BR[i], [call(smc, S, op)], pos=(0, 150 - 80 * i)) for i, (n, op) in enumerate(main_buttons)
+    ])
+    panel_credits = obj("PanelCredits", [fill("Panel", color=[0, 0, 0, 0.55])], [
+        back("Back", smc),
+        text("About", MENU_BR[5], pos=(0, 60), size=(900, 140), font=32),
+        button("SeeCredits", MENU_BR[6], [call(smc, S, "StartCreditsScene")], pos=(0, -80)),
+    ], active=False)
+    panel_config = obj("PanelConfig", [fill("Panel", color=[0, 0, 0, 0.55]),
+                                       comp("VolumeHandler", MusicSlider=f"{base}/PanelConfig/Music",
+                                            EffectsSlider=f"{base}/PanelConfig/Effects")], [
+        back("Back", smc),
+        text("MusicLabel", MENU_BR[7], pos=(-330, 120), size=(240, 50), align="Right"),
+        slider("Music", pos=(60, 120), on_change=[call(f"{base}/PanelConfig", "VolumeHandler", "updateMusicVolume")]),
+        text("EffectsLabel", MENU_BR[8], pos=(-330, 40), size=(240, 50), align="Right"),
+        slider("Effects", pos=(60, 40), on_change=[call(f"{base}/PanelConfig", "VolumeHandler", "updateEffectsVolume")]),
+        button("Language", MENU_BR[9], [call(smc, S, "startLanguageConfig")], pos=(0, -80)),
+    ], active=False)
+    panel_language = obj("LanguageConfig", [
+        fill("Panel", color=[0, 0, 0, 0.55]),
+        comp("LanguageButtonHandler", BrazilianButton=f"{base}/LanguageConfig/Portuguese",
+             EnglishButton=f"{base}/LanguageConfig/English")], [
+        back("Back", smc),
+        text("Title", MENU_BR[10], pos=(0, 150), size=(800, 60), font=40),
+        button("Portuguese", "Português", [call(smc, "LanguageController", "changeLanguageToBR")], pos=(0, 50)),
+        button("English", "English", [call(smc, "LanguageController", "changeLanguageToEN")], pos=(0, -30)),
+        button("Settings", "⚙", [call(smc, S, "startConfig")], pos=(0, -130), size=(90, 64), font=40),
+    ], active=False)
+    return {"objects": [
+        hub(),
+        camera(),
+        scene_controller(extra_components=[
+            comp("MenuHandler", panelMenuStart=f"{base}/PanelMenuStart", panelCredits=f"{base}/PanelCredits",
+                 PanelConfig=f"{base}/PanelConfig", LanguageConfig=f"{base}/LanguageConfig")],
+            language=(labels, texts), languageButtonHandler=f"{base}/LanguageConfig"),
+        obj("MenuCanvas", [comp("Canvas")], [
+            obj("Backdrop", [fill("Image", color="#050807")]),
+            obj("Monitor", [widget("Image", size=(980, 560), color="#123524"), comp("Material", floats={"_PosterizeGamma": 10}),
+                            comp("MonitorMenuMaterialHandler")], [
+                text("Scanline", "RUZODUZI VUD // ACESSO", pos=(0, 200), size=(900, 50), font=26, color="#3fae6a"),
+            ]),
+            obj("Logo", [widget("Image", size=(620, 220), color=[0, 0, 0, 0], raycastTarget=True),
+                         comp("IntroMenuScript", menuPanel=base, monitorHandler="MenuCanvas/Monitor")], [
+                text("Name", "VOVODEVORU", size=(620, 140), font=96, color="#8fe3b0", bold=True),
+                text("Hint", "toque para começar", pos=(0, -90), size=(620, 40), font=24, color="#cfe8d8"),
+            ]),
+            obj("MainMenu", [fill("Panel", color=[0, 0, 0, 0])], [panel_start, panel_credits, panel_config,
+                                                                  panel_language], active=False),
+        ]),
+        fade_canvas(start_dark=False),
+        pause_canvas(),
+    ]}
+
+
+CREDITS_BR = ["Créditos", "Vovodevoru — um jogo da Ulvane", "Direção: Equipe Ulvane", "Programação: Equipe Ulvane",
+              "Motor 2D próprio sobre SDL2 e Box2D", "Roteiro: Equipe Ulvane", "Arte: Equipe Ulvane",
+              "Música e efeitos: Equipe Ulvane", "Vizav e Divu: aliados na Matrix", "Ruzoduzi Vud: a corporação",
+              "Fonte: DejaVu Sans", "Obrigado por jogar!", "Feito no Brasil", "© Ulvane"]
+CREDITS_EN = ["Credits", "Vovodevoru — a game by Ulvane", "Direction: the Ulvane team", "Programming: the Ulvane team",
+              "Our own 2D engine over SDL2 and Box2D", "Story: the Ulvane team", "Art: the Ulvane team",
+              "Music and effects: the Ulvane team", "Vizav and Divu: allies in the Matrix", "Ruzoduzi Vud: the corporation",
+              "Font: DejaVu Sans", "Thank you for playing!", "Made in Brazil", "© Ulvane"]
+
+
+def credits():
+    labels = [f"CreditsCanvas/Roll/Line{i}" for i in range(14)]
+    texts = [bilingual("texts/creditos/credits.json", "Créditos", CREDITS_BR, CREDITS_EN)]
+    roll = [text(f"Line{i}", CREDITS_BR[i], pos=(0, 300 - 46 * i), size=(1000, 44), font=44 if i == 0 else 30,
+                 bold=i == 0) for i in range(14)]
+    return {"objects": [
+        hub(),
+        camera(),
+        scene_controller(language=(labels, texts)),
+        obj("CreditsCanvas", [comp("Canvas")], [
+            obj("Backdrop", [fill("Image", color="#050807")]),
+            obj("Roll", [fill("Panel", color=[0, 0, 0, 0])], roll),
+            button("Back", "←", [call("SceneManagement", "SceneManagementController", "returnToMenuFromCredits")],
+                   anchor=(0, 1), pos=(70, -60), size=(90, 64), font=40),
+        ]),
+        fade_canvas(),
+        pause_canvas(),
+    ]}
+
+
+# Scenes whose play arrives later: the shell of every one, so that each scene-flow path runs.
+# (scene name, file, index of the pause texts among the scene's text assets, extra labels)
+PLAYING = [
+    ("Intro Novo Jogo", "intro_novo_jogo.json", None),
+    ("Quarto de Vovodevoru", "quarto.json", 18),
+    ("Tutorial", "tutorial.json", 6),
+    ("Matrix Fase 2 - Corredor Principal", "corredor_principal.json", 16),
+    ("Matrix Fase 2 - Sala do Elevador", "sala_elevador.json", 4),
+    ("Matrix Fase 2 - Sala P3", "sala_p3.json", 2),
+    ("Matrix Fase 2.1 - Corredor Sala Servidor", "corredor_servidor.json", 3),
+    ("Matrix Fase 2.1 - Sala de Máquinas", "sala_maquinas.json", 4),
+    ("Matrix Fase 3", "fase3.json", 4),
+    ("MatrixFase01-Parte1", "fase1_parte1.json", None),
+]
+
+
+def playing_scene(name, pause_asset):
+    folder = os.path.splitext([p[1] for p in PLAYING if p[0] == name][0])[0]
+    language = None
+    if pause_asset is not None:
+        pause = bilingual(f"texts/{folder}/pause.json", "Janela de pausa", PAUSE_BR, PAUSE_EN)
+        # The slots before the pause texts belong to the scene's dialogues and info texts.
+        assets = [""] * pause_asset + [pause]
+        language = (PAUSE_LABELS, assets)
+    return {"objects": [
+        hub(),
+        camera(),
+        scene_controller(language=language),
+        scene_title(name),
+        fade_canvas(),
+        pause_canvas(),
+    ]}
+
+
+def animations():
+    write_json("animations/splash_logo.json", {
+        "states": [{"name": "Logo", "length": 3, "loop": False,
+                    "events": [{"time": 2.95, "component": "StartGameAfterLogo", "operation": "goToMenuScene"}]}],
+    })
+
+
+def templates():
+    write_json("templates/Game.json", obj("Game", [
+        comp("Game", gameLanguage="BrazilianPortuguese", MusicVolume=1.0, EffectsVolume=1.0, refresh=0.5),
+        comp("ScenarioData"),
+    ]))
+
+
+def main():
+    templates()
+    animations()
+    catalogue = [("Splash", "splash.json", splash()), ("Intro Game", "intro_game.json", intro_game()),
+                 ("Menu", "menu.json", menu())]
+    for name, file, pause_asset in PLAYING:
+        catalogue.append((name, file, playing_scene(name, pause_asset)))
+    catalogue.append(("Creditos", "creditos.json", credits()))
+    for name, file, data in catalogue:
+        write_json(f"scenes/{file}", data)
+    existing = {}
+    cat_path = os.path.join(ROOT, "scenes", "catalogue.json")
+    if os.path.exists(cat_path):
+        with open(cat_path, encoding="utf-8") as f:
+            existing = json.load(f)
+    ours = [{"name": n, "file": f} for n, f, _ in catalogue]
+    names = {s["name"] for s in ours}
+    # Keep scenes that other tools add (the showcase), after the game's own.
+    others = [s for s in existing.get("scenes", []) if s["name"] not in names]
+    write_json("scenes/catalogue.json", {"scenes": ours + others})
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -67,7 +67,9 @@ void LanguageController::loadAssets() {
     if (assetsLoaded_) return;
     assetsLoaded_ = true;
     assets_.resize(bilingualTexts.size());
-    for (std::size_t i = 0; i < bilingualTexts.size(); ++i) loadBilingualText(engine(), bilingualTexts[i], assets_[i]);
+    // An empty path is a slot whose texts the scene does not have yet.
+    for (std::size_t i = 0; i < bilingualTexts.size(); ++i)
+        if (!bilingualTexts[i].empty()) loadBilingualText(engine(), bilingualTexts[i], assets_[i]);
 }
 
 void LanguageController::applyUiTexts(int firstLabel, int lastLabel, int asset, int firstEntry) {

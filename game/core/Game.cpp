@@ -1,6 +1,7 @@
 #include "game/core/Game.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/core/GameData.hpp"
 #include "game/core/SaveSystem.hpp"
 #include "game/core/ScenarioData.hpp"
@@ -10,7 +11,9 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(Game)
 
 void Game::describe(engine::TypeBuilder<Game>& type) {
-    type.field("gameLanguage", &Game::gameLanguage)
+    type.field("PlayerRespawn", &Game::PlayerRespawn)
+        .field("ParticlePlayerRespawn", &Game::ParticlePlayerRespawn)
+        .field("gameLanguage", &Game::gameLanguage)
         .field("GameIsPaused", &Game::GameIsPaused)
         .field("gameScenes", &Game::gameScenes)
         .field("ConfinerInUse", &Game::ConfinerInUse)
@@ -46,7 +49,8 @@ void Game::describe(engine::TypeBuilder<Game>& type) {
         .operation("verifyLanguageFirstTime", &Game::verifyLanguageFirstTime)
         .operation("resetSoundInformation", &Game::resetSoundInformation)
         .operation("defaultRespawnPositionHandler", &Game::defaultRespawnPositionHandler)
-        .operation("updateDialogueRepeatedInfo", &Game::updateDialogueRepeatedInfo);
+        .operation("updateDialogueRepeatedInfo", &Game::updateDialogueRepeatedInfo)
+        .operation("updateFPSInfoOnScreen", &Game::updateFPSInfoOnScreen);
 }
 
 Game* Game::find(engine::Engine& e) {
@@ -96,6 +100,30 @@ bool Game::CheckInputBack() const { return engine().input().keyDown(engine::Key:
 void Game::defaultRespawnPositionHandler() {
     if (LevelActiveName() != "MatrixFase01-Parte2-CorredorPrincipal-Escritorio") return;
     defaultRespawnPosition = RespawnPosition = {12.09f, 6.26f};
+}
+
+void Game::InstantiatePlayerOnScene(engine::Vec2 position) {
+    engine().instantiate(PlayerRespawn, {position.x, position.y, 0});
+}
+
+void Game::InstantiateParticlePlayerOnScene(engine::Vec3 position) {
+    engine().instantiate(ParticlePlayerRespawn, position);
+}
+
+void Game::updateFPSInfoOnScreen() {
+    if (!testText) {
+        testText = engine().find("FPSText");
+        return;
+    }
+    float dt = engine().time().smoothDeltaTime();
+    if (timer > 0) timer -= dt;
+    else timer = refresh;
+    if (timer <= 0 && dt > 0) avgFramerate = float(int(1.0f / dt));
+    if (auto* t = testText->getComponent<engine::Text>()) {
+        std::string s = display;
+        s.replace(s.find("{0}"), 3, std::to_string(int(avgFramerate)));
+        t->setText(s);
+    }
 }
 
 // --- click status ---

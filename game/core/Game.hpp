@@ -26,6 +26,10 @@ public:
     enum class GameLanguage { BrazilianPortuguese, English };
     ENGINE_MEMBER_ENUM_NAMES(GameLanguage, {"BrazilianPortuguese", 0}, {"English", 1})
 
+    // --- templates copied by the hub ---
+    std::string PlayerRespawn = "Player";
+    std::string ParticlePlayerRespawn = "ParticlePlayer";
+
     // --- the level gates and the controllers of the loaded scene ---
     engine::Ref<ScenarioData> scenarioData;
     engine::Ref<SceneManagementController> SceneManagement;
@@ -56,7 +60,10 @@ public:
     float MusicVolume = 1;
     float EffectsVolume = 1;
 
-    // --- frame-rate readout ---
+    // --- on-screen readouts ---
+    engine::Ref<engine::GameObject> testText;
+    engine::Ref<engine::GameObject> CoinText;
+    engine::Ref<engine::GameObject> LifeText;
     float timer = 0;
     float refresh = 0.5f;
     float avgFramerate = 0;
@@ -76,6 +83,10 @@ public:
     void setPlayerRespawnPosition(engine::Vec2 p) { RespawnPosition = p; }
     engine::Vec2 getPlayerRespawnPosition() const { return RespawnPosition; }
     void defaultRespawnPositionHandler();
+    /// Places a new copy of the player template at (x, y, 0).
+    void InstantiatePlayerOnScene(engine::Vec2 position);
+    void InstantiateParticlePlayerOnScene(engine::Vec3 position);
+    void updateFPSInfoOnScreen();
 
     // click status
     bool detectClickHandler() const;
@@ -119,6 +130,7 @@ public:
 private:
     engine::Routine delayClickStatus(float time);
     bool isCopy_ = false;
+    static constexpr const char* display = "{0} FPS";
 };
 
 }  // namespace game

@@ -112,8 +112,9 @@ void BM_FrameWithTapsOnAMenu(benchmark::State& state) {
     std::size_t before = bench::allocationCount();
     std::size_t frames = 0;
     for (auto _ : state) {
-        // A press and a release on the button at the top right, the last one hit-tested.
-        Vec2 at{10 + 9 * 126 + 60, 10 + 11 * 58 + 25};
+        // A press and a release on the button at the bottom left, the first one made and so the
+        // last one hit-tested.
+        Vec2 at{10 + 60, 10 + 25};
         e.input().queue({frames % 2 ? InputEvent::Kind::PointerUp : InputEvent::Kind::PointerDown, at});
         e.frame(1.0 / 60.0);
         ++frames;

@@ -20,6 +20,8 @@ void Canvas::describe(TypeBuilder<Canvas>& type) {
 }
 
 void Canvas::awake() { UiService::of(engine()); }
+void Canvas::onEnable() { UiService::of(engine()).add(*this); }
+void Canvas::onDisable() { UiService::of(engine()).remove(*this); }
 
 Vec2 Canvas::resolution() const {
     if (referenceResolution.x > 0 && referenceResolution.y > 0) return referenceResolution;

@@ -9,8 +9,9 @@
 ///   `matchWidthOrHeight` (0: match the width, 1: the height, 0.5: between); with
 ///   ConstantPixelSize it is `scaleFactor`.
 /// - A reference resolution of 0 x 0 means the content's `referenceResolution`.
-/// - Canvases are drawn and hit in `sortingOrder` (higher on top), scene order among equals. A
-///   canvas below another canvas's object is a canvas of its own.
+/// - Canvases are drawn and hit in `sortingOrder` (higher on top); among equals, the one enabled
+///   later is on top (for a loaded scene, the later in the file). A canvas below another
+///   canvas's object is a canvas of its own.
 #include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
@@ -37,6 +38,8 @@ public:
     Rect rect() const;
 
     void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     static void describe(TypeBuilder<Canvas>& type);
 };
 

@@ -24,31 +24,58 @@ void send(const Ref<GameObject>& target, void (Component::*callback)()) {
     }
 }
 
-void collectCanvasesBelow(GameObject& o, std::vector<Canvas*>& out) {
-    if (o.isRemoved() || !o.activeInHierarchy()) return;
-    if (Canvas* c = o.getComponent<Canvas>(); c && c->isActiveAndEnabled()) out.push_back(c);
-    for (std::size_t i = 0; i < o.childCount(); ++i) collectCanvasesBelow(o.child(i), out);
-}
-
-// Widgets in drawing order: an object's own widgets, then its children's. Nested canvases are
-// walked on their own.
-void collectWidgetsBelow(GameObject& o, bool isCanvasRoot, std::vector<Widget*>& out) {
-    if (o.isRemoved() || !o.activeInHierarchy()) return;
-    if (!isCanvasRoot && o.getComponent<Canvas>()) return;
-    for (std::size_t i = 0; i < o.componentCount(); ++i)
-        if (auto* w = dynamic_cast<Widget*>(&o.component(i)); w && w->isActiveAndEnabled()) out.push_back(w);
-    for (std::size_t i = 0; i < o.childCount(); ++i) collectWidgetsBelow(o.child(i), false, out);
-}
-
 }  // namespace
 
 UiService::UiService(Engine& engine) : engine_(engine) {}
 
+void UiService::add(Canvas& canvas) {
+    remove(canvas);
+    enabledCanvases_.emplace_back(canvas);
+}
+
+void UiService::remove(Canvas& canvas) {
+    std::erase_if(enabledCanvases_, [&](const Ref<Canvas>& r) { return !r || r.get() == &canvas; });
+}
+
+UiService::Kind UiService::kindOf(const Component& c) {
+    // Keyed by the dynamic type's type_info object: the same object is the same type (a type
+    // seen under two objects just takes two entries).
+    const std::type_info* type = &typeid(c);
+    for (auto& [t, kind] : kinds_)
+        if (t == type) return kind;
+    Kind kind = dynamic_cast<const Widget*>(&c)   ? Kind::Widget
+                : dynamic_cast<const Canvas*>(&c) ? Kind::Canvas
+                                                  : Kind::Other;
+    kinds_.emplace_back(type, kind);
+    return kind;
+}
+
+bool UiService::hasCanvas(const GameObject& o) {
+    for (std::size_t i = 0; i < o.componentCount(); ++i)
+        if (!o.component(i).isRemoved() && kindOf(o.component(i)) == Kind::Canvas) return true;
+    return false;
+}
+
 void UiService::collectCanvases() {
     canvases_.clear();
-    for (std::size_t i = 0; i < engine_.rootCount(); ++i) collectCanvasesBelow(engine_.root(i), canvases_);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (const auto& ref : enabledCanvases_)
+        if (Canvas* c = ref.get(); c && c->isActiveAndEnabled()) canvases_.push_back(c);
+    // An insertion sort: stable, and unlike std::stable_sort it needs no buffer; there are few.
+    for (std::size_t i = 1; i < canvases_.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases_[j - 1]->sortingOrder > canvases_[j]->sortingOrder; --j)
+            std::swap(canvases_[j - 1], canvases_[j]);
+}
+
+// Widgets in drawing order: an object's own widgets, then its children's. Nested canvases are
+// walked on their own.
+void UiService::collectWidgetsBelow(GameObject& o, bool isCanvasRoot, std::vector<Widget*>& out) {
+    if (o.isRemoved() || !o.activeInHierarchy()) return;
+    if (!isCanvasRoot && hasCanvas(o)) return;
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        Component& c = o.component(i);
+        if (kindOf(c) == Kind::Widget && c.isActiveAndEnabled()) out.push_back(static_cast<Widget*>(&c));
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) collectWidgetsBelow(o.child(i), false, out);
 }
 
 void UiService::collectWidgets(std::vector<Widget*>& out) {
@@ -57,23 +84,36 @@ void UiService::collectWidgets(std::vector<Widget*>& out) {
     for (Canvas* c : canvases_) collectWidgetsBelow(c->gameObject(), true, out);
 }
 
-// The reverse of drawing order: children (last first) above their parent's own widgets.
-Widget* UiService::hitIn(GameObject& o, Vec2 p, bool isCanvasRoot) {
+// The reverse of drawing order: children (last first) above their parent's own widgets. The
+// point is in canvas units; rectangles are laid out on the way down, each from its parent's, as
+// Widget::rect() would find them.
+Widget* UiService::hitIn(GameObject& o, Vec2 p, const Rect& parent, bool isCanvasRoot) {
     if (o.isRemoved() || !o.activeInHierarchy()) return nullptr;
-    if (!isCanvasRoot && o.getComponent<Canvas>()) return nullptr;
+    if (!isCanvasRoot && hasCanvas(o)) return nullptr;
+    auto rectOf = [&](const Widget& w) { return isCanvasRoot ? parent : w.layoutIn(parent); };
+    Rect childArea = parent;
+    for (std::size_t i = 0; i < o.componentCount(); ++i)
+        if (kindOf(o.component(i)) == Kind::Widget) {
+            childArea = rectOf(static_cast<Widget&>(o.component(i)));
+            break;
+        }
     for (std::size_t i = o.childCount(); i-- > 0;)
-        if (Widget* w = hitIn(o.child(i), p, false)) return w;
+        if (Widget* w = hitIn(o.child(i), p, childArea, false)) return w;
     for (std::size_t i = o.componentCount(); i-- > 0;) {
-        auto* w = dynamic_cast<Widget*>(&o.component(i));
-        if (w && w->raycastTarget && w->isActiveAndEnabled() && w->screenRect().contains(p)) return w;
+        Component& c = o.component(i);
+        if (c.isRemoved() || kindOf(c) != Kind::Widget) continue;
+        auto& w = static_cast<Widget&>(c);
+        if (w.raycastTarget && w.isActiveAndEnabled() && rectOf(w).contains(p)) return &w;
     }
     return nullptr;
 }
 
 Widget* UiService::raycast(Vec2 p) {
     collectCanvases();
-    for (std::size_t i = canvases_.size(); i-- > 0;)
-        if (Widget* w = hitIn(canvases_[i]->gameObject(), p, true)) return w;
+    for (std::size_t i = canvases_.size(); i-- > 0;) {
+        Canvas& c = *canvases_[i];
+        if (Widget* w = hitIn(c.gameObject(), p / c.scale(), c.rect(), true)) return w;
+    }
     return nullptr;
 }
 

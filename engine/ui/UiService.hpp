@@ -14,10 +14,14 @@
 ///   frame is a click too.
 /// - The selectable a press lands on is pressed until the pointer goes up; it is told where the
 ///   pointer is in that frame and each frame after (a slider's drag).
+#include <cstdint>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/physics/Physics.hpp"
 
 namespace engine {
 
@@ -47,20 +51,32 @@ public:
     /// A selectable going away stops being pressed or selected.
     void forget(Selectable& selectable);
 
+    // Kept by the canvases themselves, from onEnable to onDisable.
+    void add(Canvas& canvas);
+    void remove(Canvas& canvas);
+
     // EngineService
     void beforeUpdate() override;
     void sceneUnloading() override;
     bool screenPointOf(const GameObject& object, Vec2& out) override;
 
 private:
+    enum class Kind : std::uint8_t { Other, Widget, Canvas };
+    /// What a component is to the UI, known once per type: the walks below run every frame, and
+    /// a dynamic_cast per component would be most of their cost.
+    Kind kindOf(const Component& component);
+    bool hasCanvas(const GameObject& object);
     void collectCanvases();
-    Widget* hitIn(GameObject& object, Vec2 point, bool isCanvasRoot);
+    void collectWidgetsBelow(GameObject& object, bool isCanvasRoot, std::vector<Widget*>& out);
+    Widget* hitIn(GameObject& object, Vec2 point, const Rect& parentRect, bool isCanvasRoot);
     GameObject* worldTargetAt(Vec2 screenPoint);
     void pointerDown(Vec2 point);
     void pointerUp(Vec2 point);
 
     Engine& engine_;
-    std::vector<Canvas*> canvases_;  // drawing order; rebuilt for each query, never kept across
+    std::vector<Ref<Canvas>> enabledCanvases_;  // in the order they were enabled
+    std::vector<Canvas*> canvases_;             // drawing order; rebuilt for each query
+    std::vector<std::pair<const std::type_info*, Kind>> kinds_;
     Ref<GameObject> pressTarget_;
     Ref<Selectable> pressed_;
     Ref<Selectable> selected_;

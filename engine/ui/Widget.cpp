@@ -42,7 +42,10 @@ Canvas* Widget::canvas() const { return gameObject().getComponentInParent<Canvas
 
 Rect Widget::rect() const {
     if (Canvas* own = gameObject().getComponent<Canvas>()) return own->rect();
-    Rect parent = layoutRectOf(gameObject().parent(), engine());
+    return layoutIn(layoutRectOf(gameObject().parent(), engine()));
+}
+
+Rect Widget::layoutIn(const Rect& parent) const {
     Vec2 span = parent.size();
     Vec2 aMin = parent.min + scaled(span, anchorMin);
     Vec2 aMax = parent.min + scaled(span, anchorMax);

@@ -40,6 +40,8 @@ public:
     Canvas* canvas() const;
     /// The rectangle in canvas units (reference pixels), origin at the canvas's bottom left.
     Rect rect() const;
+    /// The rectangle this widget's layout gives inside a parent rectangle (canvas units).
+    Rect layoutIn(const Rect& parent) const;
     /// The rectangle in screen pixels, origin bottom left.
     Rect screenRect() const;
     /// Screen pixels per canvas unit (font sizes and borders scale by it).

@@ -66,6 +66,15 @@ TEST(Layout, AnchorsAndOffsetsAtTwoScreenSizes) {
         expectRect(bar.rect(), {{14, 14}, {size.x - 14, 10 + panelH / 2 - 4}});
         expectRect(bar.filledScreenRect(), {Vec2{14, 14} * s, Vec2{14 + (size.x - 28) * 0.25f, 10 + panelH / 2 - 4} * s});
         EXPECT_FLOAT_EQ(bar.screenScale(), s);
+
+        // Hit tests lay the same rectangles out: the panel, drawn after the badge, covers it.
+        UiService& ui = UiService::of(*t);
+        Rect onScreen = bar.screenRect();
+        EXPECT_EQ(ui.raycast(onScreen.center()), &bar);
+        EXPECT_EQ(ui.raycast({onScreen.center().x, onScreen.max.y + 2}), &image(t, "Canvas/Panel"));
+        EXPECT_EQ(ui.raycast({onScreen.min.x - 2, onScreen.center().y}), &image(t, "Canvas/Panel"));
+        EXPECT_EQ(ui.raycast(badge.screenRect().center()), &image(t, "Canvas/Panel"));
+        EXPECT_EQ(ui.raycast({5 * s, 5 * s}), nullptr);
     }
 }
 

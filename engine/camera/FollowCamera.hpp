@@ -12,9 +12,9 @@
 ///   sees, not to the follow camera's own position. A gain of 0 is no shake at all.
 /// - Confiner: the shape is the collider `boundingShape`, or else the collider of the object at
 ///   `boundingShapeName` (active or not); none: no fence. The view (orthographicSize high, times
-///   the screen's aspect wide) is kept inside the shape's bounds, both for the follow camera's own position and for the
-///   shaken view; on an axis where the shape is smaller than the view, the view is centred on
-///   the shape. The shape's bounds are read once and cached; a change of shape re-reads them,
+///   the screen's aspect wide) is kept inside the shape's bounds, both for the follow camera's
+///   own position and for the shaken view; on an axis where the shape is smaller than the view,
+///   the view is centred on the shape. The shape's bounds are read once and cached; a change of shape re-reads them,
 ///   and so does invalidateConfinerCache() (for a shape that moved or changed size).
 /// - Keep it on an object of its own, not on the main camera's.
 #include <string>

@@ -85,8 +85,8 @@ void Engine::frame(double realSeconds) {
     }
     // 4. first run
     runStarts();
-    // 5. per frame, pointer events first; by index, as their callbacks may create services
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->beforeUpdate();
+    // 5. per frame, pointer events first
+    eachService(services_, [&](EngineService& s) { s.beforeUpdate(); });
     if (orderDirty_) rebuildOrder();
     forEachActive(updateOrder_, [](Component& c) { c.update(); });
     // 6. timed routines

@@ -322,6 +322,33 @@ def animations():
         "states": [{"name": "Logo", "length": 3, "loop": False,
                     "events": [{"time": 2.95, "component": "StartGameAfterLogo", "operation": "goToMenuScene"}]}],
     })
+    # The virtual-world player: pictures/player.png holds rows of 64 x 96 frames, four a row:
+    # idle (2), walk (4), run (4), stealth (4), hide (1).
+    sheet = {"picture": "pictures/player.png", "frameSize": [64, 96]}
+    states = [
+        dict(sheet, name="Idle", frames=[0, 1], frameRate=2),
+        dict(sheet, name="Walk", frames=[4, 5, 6, 7], frameRate=8),
+        dict(sheet, name="Run", frames=[8, 9, 10, 11], frameRate=12),
+        dict(sheet, name="Stealth", frames=[12, 13, 14, 15], frameRate=6),
+        dict(sheet, name="Hide", frames=[16], frameRate=1),
+    ]
+    flag = lambda p, v=True: [{"parameter": p, "value": v}]
+    moving = {"Walk": "Walking", "Run": "Running", "Stealth": "Stealth", "Hide": "Hide"}
+    transitions = []
+    # Out of any state into the one its flag asks for; hiding first, then running, stealth, walking.
+    for target in ("Hide", "Run", "Stealth", "Walk"):
+        for source in ("Idle", "Walk", "Run", "Stealth", "Hide"):
+            if source != target:
+                transitions.append({"from": source, "to": target, "conditions": flag(moving[target])})
+    for source, param in moving.items():
+        transitions.append({"from": source, "to": "Idle", "conditions": flag(param, False)})
+    write_json("animations/player.json", {
+        "parameters": [{"name": n, "type": "bool"} for n in ("Walking", "Running", "Stealth", "Hide")] +
+                      [{"name": n, "type": "trigger"} for n in ("HackAttack", "Attack", "Interacting", "Slide", "Death")],
+        "defaultState": "Idle",
+        "states": states,
+        "transitions": transitions,
+    })
 
 
 def templates():

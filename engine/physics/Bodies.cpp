@@ -275,6 +275,7 @@ void physics_detail::World::buildFixtures(ColliderRecord& c) {
         c.fixtures.push_back(b.body->CreateFixture(&def));
     }
     markChanged(c);
+    updateMass(b);
 }
 
 void physics_detail::World::applyTrigger(ColliderRecord& c) {

@@ -140,6 +140,32 @@ TEST(Bodies, ShapesFollowSizeOffsetAndScale) {
     EXPECT_FALSE(c.overlapPoint({1.6f, 0}));
 }
 
+TEST(Bodies, ASceneLoadTakesItsBodiesAwayAndEndsTheirContacts) {
+    TestEngine t;
+    auto& w = world(t);
+    auto zone = [](const char* name) {
+        return nlohmann::json{{"name", name},
+                              {"components", {{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", {4, 4}}}}}};
+    };
+    t.loadJson("first", {{"objects", {zone("Zone A"), zone("Zone B")}}});
+    // The player survives the load.
+    BoxCollider2D& player = box(t, "Player", {0, 0});
+    body(player.gameObject(), BodyType::Kinematic);
+    auto& log = player.gameObject().addComponent<ContactLog>();
+    t->keepAcrossLoads(player.gameObject());
+    step(t);
+    ASSERT_EQ(log.count("enter Zone A"), 1);
+    EXPECT_EQ(w.colliderCount(), 3u);
+
+    t.loadJson("second", {{"objects", {zone("Zone C")}}});
+    EXPECT_EQ(log.count("exit Zone A"), 1);
+    EXPECT_EQ(log.count("exit Zone B"), 1);
+    EXPECT_EQ(w.colliderCount(), 2u);
+    EXPECT_EQ(w.bodyCount(), 2u);
+    step(t);
+    EXPECT_EQ(log.events.back(), "stay Zone C");
+}
+
 std::uint64_t runAndHash() {
     TestEngine t;
     box(t, "Ground", {0, -0.5f}, {40, 1});

@@ -1,0 +1,36 @@
+#include "engine/tilemap/TileRectMerge.hpp"
+
+#include <cstddef>
+
+namespace engine {
+
+std::vector<TileRect> mergeSolidCells(int width, int height, const std::vector<bool>& solid) {
+    std::vector<TileRect> out;
+    if (width <= 0 || height <= 0 || solid.size() != std::size_t(width) * std::size_t(height)) return out;
+    std::vector<bool> taken(solid.size(), false);
+    auto free = [&](int c, int r) {
+        std::size_t i = std::size_t(r) * std::size_t(width) + std::size_t(c);
+        return solid[i] && !taken[i];
+    };
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            if (!free(c, r)) continue;
+            int w = 1;
+            while (c + w < width && free(c + w, r)) ++w;
+            int h = 1;
+            for (;; ++h) {
+                if (r + h >= height) break;
+                bool rowFree = true;
+                for (int k = 0; k < w && rowFree; ++k) rowFree = free(c + k, r + h);
+                if (!rowFree) break;
+            }
+            for (int y = r; y < r + h; ++y)
+                for (int x = c; x < c + w; ++x) taken[std::size_t(y) * std::size_t(width) + std::size_t(x)] = true;
+            out.push_back({c, r, w, h});
+            c += w - 1;
+        }
+    }
+    return out;
+}
+
+}  // namespace engine

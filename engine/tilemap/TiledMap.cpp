@@ -1,0 +1,325 @@
+#include "engine/tilemap/TiledMap.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/ContentLibrary.hpp"
+#include "engine/storage/Platform.hpp"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+/// Thrown while reading; load() turns it into the error message.
+struct MapError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) { throw MapError(where + ": " + what); }
+
+/// A path written in a map or tileset, relative to the folder of the file it is written in,
+/// as a content path. Refuses absolute paths and paths that climb out of the content folder.
+std::string contentPath(const std::string& fromFile, const std::string& written, const std::string& where) {
+    std::filesystem::path p(written);
+    if (written.empty() || p.is_absolute() || p.has_root_name()) fail(where, "bad path \"" + written + "\"");
+    std::filesystem::path joined = (std::filesystem::path(fromFile).parent_path() / p).lexically_normal();
+    if (joined.empty() || *joined.begin() == "..") fail(where, "the path \"" + written + "\" leads out of the content folder");
+    return joined.generic_string();
+}
+
+Json readJson(const ContentLibrary& content, const std::string& path) {
+    auto file = content.resolve(path);
+    if (!file) fail(path, "bad content path");
+    std::string text;
+    if (!readFile(*file, text)) fail(file->string(), "cannot read the file");
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        fail(file->string(), std::string("not valid JSON (") + e.what() + ")");
+    }
+}
+
+int intField(const Json& j, const char* key, const std::string& where, bool required, int fallback = 0, int min = 0) {
+    auto it = j.find(key);
+    if (it == j.end()) {
+        if (required) fail(where, std::string("\"") + key + "\" is missing");
+        return fallback;
+    }
+    if (!it->is_number_integer() || it->get<long long>() < min || it->get<long long>() > 1 << 24)
+        fail(where, std::string("\"") + key + "\" must be a whole number of at least " + std::to_string(min));
+    return it->get<int>();
+}
+
+bool boolField(const Json& j, const char* key, const std::string& where, bool fallback) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if (!it->is_boolean()) fail(where, std::string("\"") + key + "\" must be true or false");
+    return it->get<bool>();
+}
+
+float floatField(const Json& j, const char* key, const std::string& where, float fallback) {
+    auto it = j.find(key);
+    if (it == j.end()) return fallback;
+    if (!it->is_number()) fail(where, std::string("\"") + key + "\" must be a number");
+    return it->get<float>();
+}
+
+std::string stringField(const Json& j, const char* key, const std::string& where, bool required) {
+    auto it = j.find(key);
+    if (it == j.end()) {
+        if (required) fail(where, std::string("\"") + key + "\" is missing");
+        return {};
+    }
+    if (!it->is_string()) fail(where, std::string("\"") + key + "\" must be text");
+    return it->get<std::string>();
+}
+
+std::vector<TiledProperty> readProperties(const Json& j, const std::string& where) {
+    std::vector<TiledProperty> out;
+    auto it = j.find("properties");
+    if (it == j.end()) return out;
+    if (!it->is_array()) fail(where, "\"properties\" must be a list");
+    for (const Json& p : *it) {
+        if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !p.contains("value"))
+            fail(where, "every property needs a \"name\" and a \"value\"");
+        TiledProperty prop;
+        prop.name = p["name"].get<std::string>();
+        prop.type = p.contains("type") && p["type"].is_string() ? p["type"].get<std::string>() : "string";
+        const Json& v = p["value"];
+        if (v.is_boolean()) prop.value = v.get<bool>();
+        else if (v.is_number_integer()) prop.value = v.get<int>();
+        else if (v.is_number()) prop.value = v.get<float>();
+        else if (v.is_string()) prop.value = v.get<std::string>();
+        else prop.value = v.dump();
+        out.push_back(std::move(prop));
+    }
+    return out;
+}
+
+/// The fields of a tileset, embedded in the map or in a file of its own.
+void readTilesetFields(const ContentLibrary& content, const Json& j, const std::string& file, const std::string& where,
+                       TiledTileset& t) {
+    if (!j.is_object()) fail(where, "a tileset must be an object");
+    if (j.contains("tiles") && !j.contains("image"))
+        fail(where, "tilesets made of separate pictures are not supported; use one tileset picture");
+    t.name = stringField(j, "name", where, false);
+    t.tileWidth = intField(j, "tilewidth", where, true, 0, 1);
+    t.tileHeight = intField(j, "tileheight", where, true, 0, 1);
+    t.tileCount = intField(j, "tilecount", where, true, 0, 1);
+    t.columns = intField(j, "columns", where, true, 0, 1);
+    t.margin = intField(j, "margin", where, false, 0);
+    t.spacing = intField(j, "spacing", where, false, 0);
+    t.image = contentPath(file, stringField(j, "image", where, true), where);
+    std::error_code ec;
+    if (auto picture = content.resolve(t.image); !picture || !std::filesystem::is_regular_file(*picture, ec))
+        fail(where, "its picture \"" + t.image + "\" is missing");
+    t.imageWidth = intField(j, "imagewidth", where, false, 0);
+    t.imageHeight = intField(j, "imageheight", where, false, 0);
+    if (t.imageWidth > 0 && t.margin + t.columns * t.tileWidth + (t.columns - 1) * t.spacing > t.imageWidth)
+        fail(where, "its " + std::to_string(t.columns) + " columns do not fit in a picture " +
+                        std::to_string(t.imageWidth) + " pixels wide");
+}
+
+TiledTileset readTileset(const ContentLibrary& content, const Json& j, const std::string& mapFile, int index) {
+    std::string where = mapFile + ": tileset " + std::to_string(index);
+    if (!j.is_object()) fail(where, "a tileset must be an object");
+    TiledTileset t;
+    t.firstGid = intField(j, "firstgid", where, true, 0, 1);
+    if (auto src = j.find("source"); src != j.end()) {
+        if (!src->is_string()) fail(where, "\"source\" must be text");
+        t.source = contentPath(mapFile, src->get<std::string>(), where);
+        std::string ext = std::filesystem::path(t.source).extension().string();
+        if (ext == ".tsx")
+            fail(where, "\"" + t.source + "\" is an XML tileset; export it as JSON (.tsj)");
+        try {
+            Json doc = readJson(content, t.source);
+            readTilesetFields(content, doc, t.source, t.source, t);
+        } catch (const MapError& e) {
+            fail(where, e.what());  // the map, then the tileset file and what is wrong with it
+        }
+    } else {
+        readTilesetFields(content, j, mapFile, where, t);
+    }
+    return t;
+}
+
+std::vector<std::uint32_t> readTileData(const Json& layer, std::size_t expected, const std::string& where) {
+    if (layer.contains("compression") && !(layer["compression"].is_string() && layer["compression"].get<std::string>().empty()))
+        fail(where, "compressed tile data is not supported; save the layer as CSV");
+    std::string encoding = stringField(layer, "encoding", where, false);
+    if (encoding.empty()) encoding = "csv";
+    if (encoding != "csv") fail(where, "\"" + encoding + "\" tile data is not supported; save the layer as CSV");
+    auto it = layer.find("data");
+    if (it == layer.end()) fail(where, "\"data\" is missing");
+    std::vector<std::uint32_t> gids;
+    gids.reserve(expected);
+    if (it->is_array()) {
+        for (const Json& v : *it) {
+            if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<long long>() >= 0))
+                fail(where, "tile data must be whole numbers, not " + v.dump());
+            if (v.get<unsigned long long>() > 0xFFFFFFFFull) fail(where, "tile id " + v.dump() + " is too large");
+            gids.push_back(v.get<std::uint32_t>());
+        }
+    } else if (it->is_string()) {
+        // CSV text: numbers separated by commas, with any line breaks between them.
+        const std::string& text = it->get_ref<const std::string&>();
+        std::size_t i = 0;
+        while (i < text.size()) {
+            while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) ++i;
+            if (i == text.size()) break;
+            unsigned long long n = 0;
+            std::size_t start = i;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9' && n <= 0xFFFFFFFFull) n = n * 10 + unsigned(text[i++] - '0');
+            if (i == start || n > 0xFFFFFFFFull) fail(where, "bad CSV tile data near character " + std::to_string(start));
+            gids.push_back(std::uint32_t(n));
+            while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) ++i;
+            if (i < text.size()) {
+                if (text[i] != ',') fail(where, "bad CSV tile data near character " + std::to_string(i));
+                ++i;
+            }
+        }
+    } else {
+        fail(where, "\"data\" must be a list of tile ids or CSV text");
+    }
+    if (gids.size() != expected)
+        fail(where, "has " + std::to_string(gids.size()) + " tiles; its size needs " + std::to_string(expected));
+    return gids;
+}
+
+struct LayerContext {
+    std::string prefix;
+    bool visible = true;
+    float opacity = 1;
+    Vec2 offset{};
+};
+
+void readLayers(const Json& list, const TiledMap& map, const LayerContext& ctx, std::vector<TiledLayer>& out) {
+    if (!list.is_array()) fail(map.file, "\"layers\" must be a list");
+    for (const Json& j : list) {
+        std::string where = map.file + ": layer " + std::to_string(out.size());
+        if (!j.is_object()) fail(where, "a layer must be an object");
+        std::string name = stringField(j, "name", where, false);
+        where = map.file + ": layer \"" + ctx.prefix + name + "\"";
+        std::string type = stringField(j, "type", where, true);
+        LayerContext inner;
+        inner.prefix = ctx.prefix + name + "/";
+        inner.visible = ctx.visible && boolField(j, "visible", where, true);
+        inner.opacity = ctx.opacity * floatField(j, "opacity", where, 1);
+        inner.offset = ctx.offset + Vec2{floatField(j, "offsetx", where, 0), floatField(j, "offsety", where, 0)};
+        if (type == "group") {
+            if (j.contains("layers")) readLayers(j["layers"], map, inner, out);
+            continue;
+        }
+        if (type != "tilelayer") continue;  // object and image layers carry nothing the engine draws
+        if (j.contains("chunks")) fail(where, "chunked layers belong to infinite maps, which are not supported");
+        TiledLayer layer;
+        layer.name = ctx.prefix + name;
+        layer.width = intField(j, "width", where, false, map.width, 1);
+        layer.height = intField(j, "height", where, false, map.height, 1);
+        if (layer.width != map.width || layer.height != map.height)
+            fail(where, "is " + std::to_string(layer.width) + "x" + std::to_string(layer.height) + " tiles in a map of " +
+                            std::to_string(map.width) + "x" + std::to_string(map.height));
+        layer.gids = readTileData(j, std::size_t(layer.width) * std::size_t(layer.height), where);
+        layer.visible = inner.visible;
+        layer.opacity = inner.opacity;
+        layer.offset = inner.offset;
+        layer.properties = readProperties(j, where);
+        // Every tile must come from a tileset.
+        for (std::size_t i = 0; i < layer.gids.size(); ++i) {
+            std::uint32_t gid = layer.gids[i] & TiledMap::kGidMask;
+            if (gid == 0) continue;
+            TileRef ref;
+            if (!map.tile(gid, ref))
+                fail(where, "tile id " + std::to_string(gid) + " at column " + std::to_string(i % layer.width) + ", row " +
+                                std::to_string(i / layer.width) + " is in no tileset");
+        }
+        out.push_back(std::move(layer));
+    }
+}
+
+}  // namespace
+
+const TiledProperty* TiledLayer::property(std::string_view n) const {
+    for (const TiledProperty& p : properties)
+        if (p.name == n) return &p;
+    return nullptr;
+}
+
+bool TiledLayer::boolProperty(std::string_view n, bool fallback) const {
+    const TiledProperty* p = property(n);
+    return p && std::holds_alternative<bool>(p->value) ? std::get<bool>(p->value) : fallback;
+}
+
+const TiledLayer* TiledMap::layer(std::string_view name) const {
+    for (const TiledLayer& l : layers)
+        if (l.name == name) return &l;
+    return nullptr;
+}
+
+bool TiledMap::tile(std::uint32_t raw, TileRef& out) const {
+    std::uint32_t gid = raw & kGidMask;
+    if (gid == 0) return false;
+    for (std::size_t i = tilesets.size(); i-- > 0;) {
+        const TiledTileset& t = tilesets[i];
+        if (!t.contains(gid)) continue;
+        out.tileset = &t;
+        out.tilesetIndex = int(i);
+        out.localId = int(gid - std::uint32_t(t.firstGid));
+        out.x = t.margin + (out.localId % t.columns) * (t.tileWidth + t.spacing);
+        out.y = t.margin + (out.localId / t.columns) * (t.tileHeight + t.spacing);
+        out.width = t.tileWidth;
+        out.height = t.tileHeight;
+        out.flipHorizontal = (raw & kFlipHorizontal) != 0;
+        out.flipVertical = (raw & kFlipVertical) != 0;
+        out.flipDiagonal = (raw & kFlipDiagonal) != 0;
+        return true;
+    }
+    return false;
+}
+
+std::shared_ptr<const TiledMap> TiledMap::load(const ContentLibrary& content, std::string_view path, std::string& error) {
+    auto map = std::make_shared<TiledMap>();
+    try {
+        std::string file = contentPath("", std::string(path), "tile map \"" + std::string(path) + "\"");
+        map->file = file;
+        Json doc = readJson(content, file);
+        if (!doc.is_object()) fail(file, "a map must be an object");
+        std::string orientation = stringField(doc, "orientation", file, true);
+        if (orientation != "orthogonal") fail(file, "\"" + orientation + "\" maps are not supported; use an orthogonal one");
+        if (boolField(doc, "infinite", file, false)) fail(file, "infinite maps are not supported; turn \"Infinite\" off in the map's properties");
+        map->width = intField(doc, "width", file, true, 0, 1);
+        map->height = intField(doc, "height", file, true, 0, 1);
+        map->tileWidth = intField(doc, "tilewidth", file, true, 0, 1);
+        map->tileHeight = intField(doc, "tileheight", file, true, 0, 1);
+        map->properties = readProperties(doc, file);
+
+        auto sets = doc.find("tilesets");
+        if (sets != doc.end()) {
+            if (!sets->is_array()) fail(file, "\"tilesets\" must be a list");
+            for (std::size_t i = 0; i < sets->size(); ++i) map->tilesets.push_back(readTileset(content, (*sets)[i], file, int(i)));
+        }
+        std::sort(map->tilesets.begin(), map->tilesets.end(),
+                  [](const TiledTileset& a, const TiledTileset& b) { return a.firstGid < b.firstGid; });
+        for (std::size_t i = 1; i < map->tilesets.size(); ++i) {
+            const TiledTileset& prev = map->tilesets[i - 1];
+            if (prev.firstGid + prev.tileCount > map->tilesets[i].firstGid)
+                fail(file, "the tile ids of tilesets \"" + prev.name + "\" and \"" + map->tilesets[i].name + "\" overlap");
+        }
+        if (!doc.contains("layers")) fail(file, "\"layers\" is missing");
+        readLayers(doc["layers"], *map, LayerContext{}, map->layers);
+    } catch (const MapError& e) {
+        error = e.what();
+        return nullptr;
+    } catch (const Json::exception& e) {
+        error = (map->file.empty() ? std::string(path) : map->file) + ": " + e.what();  // not expected: every read is checked
+        return nullptr;
+    }
+    return map;
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+// Reading Tiled maps: the shipped sample, embedded tilesets and CSV text, and refused maps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/ContentLibrary.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/tilemap/TiledMap.hpp"
+#include "support/TestSupport.hpp"
+
+using namespace engine;
+using testing_support::ScratchDir;
+
+namespace {
+
+TEST(TiledMap, ReadsTheShippedSampleWithItsExternalTileset) {
+    Log log;
+    log.setEcho(false);
+    ContentLibrary content(GAME_CONTENT_DIR, log);
+    std::string error;
+    auto map = TiledMap::load(content, "tilemaps/sample.tmj", error);
+    ASSERT_TRUE(map) << error;
+    EXPECT_EQ(map->width, 20);
+    EXPECT_EQ(map->height, 8);
+    EXPECT_EQ(map->tileWidth, 32);
+    ASSERT_EQ(map->tilesets.size(), 1u);
+    const TiledTileset& ts = map->tilesets[0];
+    EXPECT_EQ(ts.source, "tilemaps/sample_tiles.tsj");
+    EXPECT_EQ(ts.image, "tilemaps/sample_tiles.png");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(GAME_CONTENT_DIR) / ts.image));
+    EXPECT_EQ(ts.columns, 4);
+    EXPECT_EQ(ts.tileCount, 8);
+    // Tile layers only: the object layer is left out.
+    ASSERT_EQ(map->layers.size(), 2u);
+    EXPECT_EQ(map->layers[0].name, "Background");
+    const TiledLayer* solid = map->layer("Solid");
+    ASSERT_TRUE(solid);
+    EXPECT_TRUE(solid->boolProperty("collision"));
+    EXPECT_EQ(solid->gid(0, 6), 1u);   // ground top
+    EXPECT_EQ(solid->gid(15, 2), 4u);  // the brick wall
+    EXPECT_EQ(solid->gid(0, 0), 0u);
+    EXPECT_EQ(solid->gid(20, 0), 0u);  // outside the map
+
+    TileRef ref;
+    ASSERT_TRUE(map->tile(6, ref));  // second row, second column of the picture
+    EXPECT_EQ(ref.tileset, &ts);
+    EXPECT_EQ(ref.localId, 5);
+    EXPECT_EQ(ref.x, 32);
+    EXPECT_EQ(ref.y, 32);
+    EXPECT_EQ(ref.width, 32);
+    EXPECT_FALSE(ref.flipHorizontal);
+    ASSERT_TRUE(map->tile(6 | TiledMap::kFlipHorizontal | TiledMap::kFlipDiagonal, ref));
+    EXPECT_EQ(ref.localId, 5);
+    EXPECT_TRUE(ref.flipHorizontal);
+    EXPECT_FALSE(ref.flipVertical);
+    EXPECT_TRUE(ref.flipDiagonal);
+    EXPECT_FALSE(map->tile(0, ref));
+    EXPECT_FALSE(map->tile(9, ref));
+}
+
+TEST(TiledMap, ReadsEmbeddedTilesetsCsvTextAndGroups) {
+    Log log;
+    log.setEcho(false);
+    ContentLibrary content(GAME_FIXTURE_DIR, log);
+    std::string error;
+    auto map = TiledMap::load(content, "tilemaps/steps.tmj", error);
+    ASSERT_TRUE(map) << error;
+    const TiledTileset& ts = map->tilesets.at(0);
+    EXPECT_EQ(ts.image, "pictures/blocks.png");  // relative to the map's folder
+    EXPECT_TRUE(ts.source.empty());
+    TileRef ref;
+    ASSERT_TRUE(map->tile(2, ref));
+    EXPECT_EQ(ref.x, 1 + 16 + 2);  // margin, one tile, spacing
+    EXPECT_EQ(ref.y, 1);
+
+    ASSERT_EQ(map->layers.size(), 3u);
+    EXPECT_EQ(map->layers[0].gid(5, 0), 2u);  // from CSV text
+    const TiledLayer& walls = map->layers[1];
+    EXPECT_EQ(walls.name, "Level/Walls");
+    EXPECT_EQ(walls.offset, (Vec2{16, 0}));  // the group's offset
+    EXPECT_EQ(walls.gid(5, 3), 1u | TiledMap::kFlipHorizontal);
+    EXPECT_FALSE(map->layers[2].visible);
+}
+
+TEST(TiledMap, RefusesMalformedMapsNamingTheFile) {
+    const std::string good = R"({"orientation": "orthogonal", "width": 2, "height": 1, "tilewidth": 16, "tileheight": 16,
+        "tilesets": [TILESETS], "layers": [LAYER]})";
+    const std::string tileset = R"({"firstgid": 1, "name": "t", "image": "t.png", "tilewidth": 16, "tileheight": 16,
+        "tilecount": 2, "columns": 2, "imagewidth": 32, "imageheight": 16})";
+    const std::string layer = R"({"name": "Solid", "type": "tilelayer", "width": 2, "height": 1, "data": [1, 2]})";
+    auto make = [&](std::string map, const std::string& sets, const std::string& lay) {
+        map.replace(map.find("TILESETS"), 8, sets);
+        map.replace(map.find("LAYER"), 5, lay);
+        return map;
+    };
+    auto with = [](std::string s, const std::string& from, const std::string& to) {
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"the good map", make(good, tileset, layer), ""},
+        {"not JSON", "{\"width\": 2,", "not valid JSON"},
+        {"isometric", with(make(good, tileset, layer), "orthogonal", "isometric"), "\"isometric\" maps are not supported"},
+        {"infinite", with(make(good, tileset, layer), "\"width\": 2,", "\"infinite\": true, \"width\": 2,"), "infinite maps"},
+        {"no width", with(make(good, tileset, layer), "\"width\": 2,", ""), "\"width\" is missing"},
+        {"base64", make(good, tileset, with(layer, "\"data\"", "\"encoding\": \"base64\", \"data\"")), "\"base64\" tile data"},
+        {"compressed", make(good, tileset, with(layer, "\"data\"", "\"compression\": \"zlib\", \"data\"")), "compressed"},
+        {"short data", make(good, tileset, with(layer, "[1, 2]", "[1]")), "has 1 tiles; its size needs 2"},
+        {"bad CSV", make(good, tileset, with(layer, "[1, 2]", "\"1;2\"")), "bad CSV"},
+        {"negative id", make(good, tileset, with(layer, "[1, 2]", "[1, -2]")), "whole numbers"},
+        {"tile in no tileset", make(good, tileset, with(layer, "[1, 2]", "[1, 7]")), "tile id 7 at column 1, row 0 is in no tileset"},
+        {"layer size", make(good, tileset, with(layer, "\"width\": 2", "\"width\": 1")), "is 1x1 tiles in a map of 2x1"},
+        {"xml tileset", make(good, R"({"firstgid": 1, "source": "t.tsx"})", layer), "export it as JSON"},
+        {"missing tileset file", make(good, R"({"firstgid": 1, "source": "gone.tsj"})", layer), "cannot read"},
+        {"tileset out of the content", make(good, R"({"firstgid": 1, "source": "../../secret.tsj"})", layer), "out of the content folder"},
+        {"picture out of the content", make(good, with(tileset, "t.png", "../../t.png"), layer), "out of the content folder"},
+        {"missing picture", make(good, with(tileset, "t.png", "none.png"), layer), "its picture \"maps/none.png\" is missing"},
+        {"columns too wide", make(good, with(tileset, "\"columns\": 2", "\"columns\": 3"), layer), "do not fit"},
+        {"overlapping tilesets", make(good, tileset + "," + with(tileset, "\"firstgid\": 1", "\"firstgid\": 2"), layer), "overlap"},
+        {"a layer of the wrong kind", make(good, tileset, with(layer, "\"width\": 2", "\"visible\": 3, \"width\": 2")), "visible"},
+    };
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.path() / "maps");
+    std::ofstream(dir.path() / "maps" / "t.png") << "picture";
+    Log log;
+    log.setEcho(false);
+    ContentLibrary content(dir.path(), log);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = "maps/map" + std::to_string(n++) + ".tmj";
+        std::ofstream(dir.path() / path) << c.text;
+        std::string error;
+        auto map = TiledMap::load(content, path, error);
+        if (std::string(c.problem).empty()) {
+            EXPECT_TRUE(map) << error;
+            continue;
+        }
+        EXPECT_FALSE(map);
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(TiledMap::load(content, "maps/nothing.tmj", error));
+    EXPECT_NE(error.find("nothing.tmj"), std::string::npos);
+    EXPECT_FALSE(TiledMap::load(content, "../outside.tmj", error));
+    EXPECT_NE(error.find("out of the content folder"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -104,15 +104,16 @@ void physics_detail::World::queueSolid(b2Contact* contact, bool begin) {
     if (!ra || !rb || ra == rb) return;
     // A collider of several boxes meets another once, however many of its boxes touch.
     auto key = ra->serial < rb->serial ? std::make_pair(ra->serial, rb->serial) : std::make_pair(rb->serial, ra->serial);
+    SolidEvent e;
     if (begin) {
-        if (solidTouches[key]++ > 0) return;
+        if (solidTouches[key].count++ > 0) return;
     } else {
         auto it = solidTouches.find(key);
         if (it == solidTouches.end()) return;
-        if (--it->second > 0) return;
+        if (--it->second.count > 0) return;
+        e.announced = it->second.announced;
         solidTouches.erase(it);
     }
-    SolidEvent e;
     e.begin = begin;
     e.a = physics_detail::sideOf(*ra);
     e.b = physics_detail::sideOf(*rb);
@@ -143,7 +144,14 @@ void physics_detail::World::deliver(const SolidEvent& e) {
         if (e.begin) sendToSide(self, [&](Component& comp) { comp.onCollisionEnter(c); });
         else sendToSide(self, [&](Component& comp) { comp.onCollisionExit(c); });
     };
-    if (e.begin && !(alive(e.a) && alive(e.b))) return;
+    if (e.begin) {
+        if (!(alive(e.a) && alive(e.b))) return;
+        auto it = solidTouches.find(std::minmax(e.a.serial, e.b.serial));
+        if (it == solidTouches.end()) return;  // already over
+        it->second.announced = true;
+    } else if (!e.announced) {
+        return;  // never began for the components: a side was already going
+    }
     // Box2D's normal points from a to b: a sees the surface of b facing it, and the other way.
     send(e.a, e.b, -e.normal);
     if (e.begin && !(alive(e.a) && alive(e.b))) return;
@@ -160,6 +168,7 @@ void physics_detail::World::flushImmediate() {
 
 bool physics_detail::World::pairMeets(const ColliderRecord& a, const ColliderRecord& b) const {
     if (!a.body || !b.body || a.body == b.body) return false;
+    if (a.object->isRemoved() || b.object->isRemoved()) return false;  // going at the end of the frame
     if (a.onStaticBody && b.onStaticBody) return false;
     return layers.collide(a.layer, b.layer);
 }

@@ -65,6 +65,7 @@ struct ContactSide {
 
 struct SolidEvent {
     bool begin = true;
+    bool announced = false;  // for an exit: its begin was delivered
     ContactSide a, b;
     Vec2 normal{};  // from a towards b
     Vec2 points[2]{};
@@ -109,7 +110,11 @@ struct World : b2ContactListener, b2ContactFilter {
     std::vector<SolidEvent> dispatchSolid;
     std::vector<TriggerEvent> dispatchTriggers;
     /// Touching fixture contacts per collider pair: a pair begins at the first, exits at the last.
-    std::map<std::pair<std::uint64_t, std::uint64_t>, int> solidTouches;
+    struct Touches {
+        int count = 0;
+        bool announced = false;  // its begin was delivered, so its exit is owed
+    };
+    std::map<std::pair<std::uint64_t, std::uint64_t>, Touches> solidTouches;
     std::vector<ColliderBox> scratchBoxes;
     std::vector<b2PolygonShape> scratchShapes;
 

@@ -9,6 +9,9 @@ import json
 import os
 import sys
 
+# The Tutorial level needs the player, the interpreter and the camera handlers of the game.
+VIRTUAL_WORLD_READY = False
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
 # ---------------------------------------------------------------------------------------------
@@ -351,6 +354,129 @@ def animations():
     })
 
 
+# ---------------------------------------------------------------------------------------------
+# the virtual world
+
+FLOOR_TOP = -1.35          # the player's feet rest here
+PLAYER_START = (-2.72, -0.55)
+
+
+def tiled_map(relative, columns, rows, solid):
+    """A Tiled JSON map with one "Solid" layer; `solid(col, row)` gives the tile id (0: empty)."""
+    data = [solid(c, r) for r in range(rows) for c in range(columns)]
+    write_json(relative, {
+        "type": "map", "version": "1.10", "orientation": "orthogonal", "renderorder": "right-down",
+        "width": columns, "height": rows, "tilewidth": 64, "tileheight": 64, "infinite": False,
+        "tilesets": [{"firstgid": 1, "name": "level_tiles", "image": "level_tiles.png", "imagewidth": 256,
+                      "imageheight": 64, "tilewidth": 64, "tileheight": 64, "tilecount": 4, "columns": 4,
+                      "margin": 0, "spacing": 0}],
+        "layers": [{"id": 1, "name": "Solid", "type": "tilelayer", "width": columns, "height": rows, "x": 0, "y": 0,
+                    "opacity": 1, "visible": True, "data": data}],
+    })
+    return relative
+
+
+def player_template():
+    write_json("templates/Player.json", obj("Player", [
+        comp("Rigidbody2D", bodyType="Kinematic", gravityScale=0),
+        comp("BoxCollider2D", size=[0.8, 1.6]),
+        comp("SpriteRenderer", picture="pictures/player.png", frameSize=[64, 96], pixelsPerUnit=60, sortingOrder=10),
+        comp("Animator", controller="animations/player.json"),
+        comp("PlayerController", walkSpeed=3.0, runningSpeed=6.0),
+        comp("HackController"),
+        comp("PlayerHealthController"),
+        comp("ForeverRunController"),
+    ], [
+        obj("HackArea", [comp("BoxCollider2D", size=[1.2, 1.4], offset=[-0.6, 0], isTrigger=True),
+                         comp("HackAttackController")], layer=8),
+    ], tag="Player", layer=8))
+
+
+def passage(name, x, label):
+    return obj(name, [
+        comp("BoxCollider2D", size=[1.0, 2.6], offset=[0, 1.3], isTrigger=True),
+        comp("TransitionObject", isInAnotherScene=False),
+        comp("SpriteRenderer", picture="pictures/passage.png", pixelsPerUnit=64, pivot=[0.5, 0], sortingOrder=2),
+    ], [obj("Sign", [comp("SpriteRenderer", shape="Rectangle", size=[1.4, 0.4], color=[0, 0, 0, 0],
+                          label=label, labelColor="#8fe3b0", sortingOrder=3)], position=[0, 2.9])],
+        tag="Transition", position=[x, FLOOR_TOP])
+
+
+def backdrop_layer(name, picture, ppu, z, y, count, width, order):
+    return obj(name, None, [
+        obj(f"{name} {i}", [comp("SpriteRenderer", picture=picture, pixelsPerUnit=ppu, pivot=[0, 0], sortingOrder=order)],
+            position=[i * width - 20, y]) for i in range(count)
+    ], position=[0, 0, z])
+
+
+def tutorial_level():
+    # Two stretches of one level, joined by passages; the stealth stretch lies in the second.
+    columns, rows = 92, 12
+    left = -13.0
+    sep0, sep1 = 43, 45            # the wall between the stretches: x 30 to 32
+    def solid(c, r):
+        if r >= 10:
+            return 1 if r == 10 else 2
+        if c in (0, columns - 1) or sep0 <= c < sep1:
+            return 3
+        return 0
+    tmj = tiled_map("tilemaps/tutorial.tmj", columns, rows, solid)
+    top = FLOOR_TOP + 10            # the map's top-left corner: row 10 is the floor's top row
+    S = "SceneManagementController"
+    return {"objects": [
+        hub(),
+        camera(size=5.0, pos=PLAYER_START),
+        obj("CameraTarget", [comp("FollowCameraHandler", defaultSpeed=8.0, temporarySpeed=20.0)],
+            position=[PLAYER_START[0], PLAYER_START[1]]),
+        obj("CM vcam1", [comp("FollowCamera", follow="CameraTarget", damping=[0.4, 0.6], orthographicSize=5.0,
+                               frequencyGain=1.0), comp("ShakeCamera")], position=[PLAYER_START[0], PLAYER_START[1]]),
+        obj("Input", [comp("InputController", timeToVerifyHoldingClick=0.4)]),
+        scene_controller(
+            extra_components=[
+                comp("ConfinerController", List_Of_Confiners=["Confiners/Confiner", "Confiners/Confiner 1"]),
+                comp("ParallaxController", backgrounds=["Background/Far", "Background/Mid", "Background/Near"],
+                     smoothing=1.0),
+            ],
+            language=(PAUSE_LABELS, [""] * 6 + [bilingual("texts/tutorial/pause.json", "Janela de pausa", PAUSE_BR,
+                                                          PAUSE_EN)]),
+            Transitions=["Level/Passagem A", "Level/Passagem B"],
+            PlacesToRespawn=[[36.0, PLAYER_START[1]], [24.0, PLAYER_START[1]]]),
+        obj("Confiners", None, [
+            # [0] the whole level (in-scene moves here keep it), [1] the second stretch only.
+            obj("Confiner", [comp("BoxCollider2D", size=[91, 14], offset=[left + 45.5, 2.6], isTrigger=True)], layer=2),
+            obj("Confiner 1", [comp("BoxCollider2D", size=[45, 14], offset=[54.5, 2.6], isTrigger=True)], layer=2),
+        ]),
+        obj("Background", None, [
+            backdrop_layer("Far", "pictures/backdrop_far.png", 20, 6, -3.5, 3, 51.2, -30),
+            backdrop_layer("Mid", "pictures/backdrop_mid.png", 40, 2.5, FLOOR_TOP, 5, 25.6, -20),
+            backdrop_layer("Near", "pictures/cables_near.png", 50, -1.0, 5.2, 6, 20.48, 30),
+        ]),
+        obj("Level", None, [
+            obj("Walls", [comp("Tilemap", map=tmj, sortingOrder=0), comp("TilemapCollider")], tag="Ground", layer=10,
+                position=[left, top]),
+            passage("Passagem A", 27.5, "→"),
+            passage("Passagem B", 34.5, "←"),
+            obj("StealthSector", [
+                comp("BoxCollider2D", size=[14, 3], offset=[0, 1.5], isTrigger=True),
+                comp("SpriteRenderer", shape="Rectangle", size=[14, 3], pivot=[0.5, 0], color=[0.05, 0.12, 0.3, 0.35],
+                     label="furtividade", labelColor="#8fb8e3", sortingOrder=1),
+                comp("TriggerEvents", tagFilter="Player",
+                     onEnter=[call("Player", "PlayerController", "setStealthSector", True)],
+                     onExit=[call("Player", "PlayerController", "setStealthSector", False)]),
+            ], position=[55, FLOOR_TOP]),
+        ]),
+        obj("Player", template="Player", position=[PLAYER_START[0], PLAYER_START[1]]),
+        obj("HudCanvas", [comp("Canvas", sortingOrder=10)], [
+            text("Life", "Life: 3", anchor=(0, 1), pos=(150, -40), size=(260, 50), font=30, color="#8fe3b0",
+                 align="Left"),
+            text("SceneName", "Tutorial", anchor=(1, 1), pos=(-160, -40), size=(300, 50), font=26, color="#4f8a68",
+                 align="Right"),
+        ]),
+        fade_canvas(),
+        pause_canvas(),
+    ]}
+
+
 def templates():
     write_json("templates/Game.json", obj("Game", [
         comp("Game", gameLanguage="BrazilianPortuguese", MusicVolume=1.0, EffectsVolume=1.0, refresh=0.5),
@@ -361,10 +487,13 @@ def templates():
 def main():
     templates()
     animations()
+    if VIRTUAL_WORLD_READY:
+        player_template()
     catalogue = [("Splash", "splash.json", splash()), ("Intro Game", "intro_game.json", intro_game()),
                  ("Menu", "menu.json", menu())]
     for name, file, pause_asset in PLAYING:
-        catalogue.append((name, file, playing_scene(name, pause_asset)))
+        data = tutorial_level() if name == "Tutorial" and VIRTUAL_WORLD_READY else playing_scene(name, pause_asset)
+        catalogue.append((name, file, data))
     catalogue.append(("Creditos", "creditos.json", credits()))
     for name, file, data in catalogue:
         write_json(f"scenes/{file}", data)

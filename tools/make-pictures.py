@@ -63,9 +63,9 @@ class Canvas:
         return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
 
 
-def save(name, canvas):
-    os.makedirs(ROOT, exist_ok=True)
-    with open(os.path.join(ROOT, name), "wb") as f:
+def save(name, canvas, folder=ROOT):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
         f.write(canvas.png())
 
 
@@ -200,7 +200,27 @@ def passage():
     save("passage.png", c)
 
 
+def level_tiles():
+    """The virtual world's tile set: 1 floor top, 2 floor, 3 wall, 4 ledge (64 x 64 each)."""
+    c = Canvas(256, 64)
+    c.rect(0, 0, 64, 64, rgba("#0f2a1c"))
+    c.rect(0, 0, 64, 6, rgba("#3fae6a"))
+    c.rect(0, 6, 64, 9, rgba("#1d5c3a"))
+    c.rect(64, 0, 128, 64, rgba("#0c2217"))
+    for x in range(64, 128, 16):
+        c.rect(x, 0, x + 1, 64, rgba("#0a1d13"))
+    c.rect(128, 0, 192, 64, rgba("#0c2016"))
+    for y in range(0, 64, 16):
+        c.rect(128, y, 192, y + 2, rgba("#163d28"))
+    c.rect(128, 0, 131, 64, rgba("#2b7a50"))
+    c.rect(192, 0, 256, 20, rgba("#1d5c3a"))
+    c.rect(192, 0, 256, 4, rgba("#8fffc4"))
+    # Beside the maps that use it, since a map names its tile picture relative to itself.
+    save("level_tiles.png", c, os.path.join(ROOT, "..", "tilemaps"))
+
+
 def main():
+    level_tiles()
     player_sheet()
     backdrop_far()
     backdrop_mid()

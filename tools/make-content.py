@@ -409,18 +409,26 @@ def backdrop_layer(name, picture, ppu, z, y, count, width, order):
     ], position=[0, 0, z])
 
 
-def tutorial_level():
-    # Two stretches of one level, joined by passages; the stealth stretch lies in the second.
+TUTORIAL_LEFT = -13.0
+
+
+def tutorial_map():
+    # Two stretches of one level, with a wall between them at x 30 to 32.
     columns, rows = 92, 12
-    left = -13.0
-    sep0, sep1 = 43, 45            # the wall between the stretches: x 30 to 32
+    sep0, sep1 = 43, 45
     def solid(c, r):
         if r >= 10:
             return 1 if r == 10 else 2
         if c in (0, columns - 1) or sep0 <= c < sep1:
             return 3
         return 0
-    tmj = tiled_map("tilemaps/tutorial.tmj", columns, rows, solid)
+    return tiled_map("tilemaps/tutorial.tmj", columns, rows, solid)
+
+
+def tutorial_level():
+    # The stretches are joined by passages; the stealth stretch lies in the second.
+    tmj = "tilemaps/tutorial.tmj"
+    left = TUTORIAL_LEFT
     top = FLOOR_TOP + 10            # the map's top-left corner: row 10 is the floor's top row
     S = "SceneManagementController"
     return {"objects": [
@@ -487,6 +495,7 @@ def templates():
 def main():
     templates()
     animations()
+    tutorial_map()
     if VIRTUAL_WORLD_READY:
         player_template()
     catalogue = [("Splash", "splash.json", splash()), ("Intro Game", "intro_game.json", intro_game()),

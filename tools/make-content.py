@@ -388,8 +388,8 @@ def player_template():
         comp("ForeverRunController"),
     ], [
         obj("HackArea", [comp("BoxCollider2D", size=[1.2, 1.4], offset=[-0.6, 0], isTrigger=True),
-                         comp("HackAttackController")], layer=8),
-    ], tag="Player", layer=8))
+                         comp("HackAttackController")], layer=9),
+    ], tag="Player", layer=9))
 
 
 def passage(name, x, label):

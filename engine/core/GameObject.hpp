@@ -103,6 +103,12 @@ private:
 namespace engine {
 
 template <class T> T* GameObject::getComponent() const {
+    // Most lookups ask for the exact registered type: a pointer comparison finds it without the
+    // cost of a dynamic_cast. Base types (and unregistered ones) take the general way.
+    static const TypeInfo* const exact = TypeRegistry::instance().find(typeid(T));
+    if (exact)
+        for (auto& c : components_)
+            if (c->typeInfo() == exact && !c->isRemoved()) return static_cast<T*>(c.get());
     for (auto& c : components_)
         if (!c->isRemoved())
             if (auto* t = dynamic_cast<T*>(c.get())) return t;

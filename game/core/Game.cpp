@@ -5,6 +5,11 @@
 #include "game/core/GameData.hpp"
 #include "game/core/SaveSystem.hpp"
 #include "game/core/ScenarioData.hpp"
+#include "game/camera/FollowCameraHandler.hpp"
+#include "game/camera/ParallaxController.hpp"
+#include "game/camera/ShakeCamera.hpp"
+#include "game/scenes/SceneManagementController.hpp"
+#include "game/scenes/TransitionObject.hpp"
 
 namespace game {
 
@@ -124,6 +129,47 @@ void Game::updateFPSInfoOnScreen() {
         s.replace(s.find("{0}"), 3, std::to_string(int(avgFramerate)));
         t->setText(s);
     }
+}
+
+// --- camera, parallax and doors ---
+
+void Game::StartshakeCamera(float intensity, float time) {
+    if (ShakeCamera* s = shakeCamera.get()) s->ActivateshakeCamera(intensity, time);
+}
+
+void Game::changeGameobjectFollowCamera(engine::GameObject* obj) {
+    if (FollowCameraHandler* f = followCameraHandler.get()) f->changeGameObjectToFollow(obj);
+}
+
+void Game::setTransition(engine::GameObject& Transition) {
+    SceneManagementController* scene = SceneManagement.get();
+    if (!scene) return;
+    TransitionObject* door = Transition.getComponent<TransitionObject>();
+    if (!door) {
+        engine().log().warning("setTransition: \"" + Transition.path() + "\" has no TransitionObject");
+        return;
+    }
+    if (door->getInformationAboutTransition()) scene->transitionBetweenLevels(Transition);
+    else scene->transitionInScene(Transition);
+}
+
+namespace {
+
+engine::GameObject* findActiveTagged(engine::GameObject& o, std::string_view tag) {
+    if (!o.activeInHierarchy() || o.isRemoved()) return nullptr;
+    if (o.compareTag(tag)) return &o;
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        if (engine::GameObject* found = findActiveTagged(o.child(i), tag)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+engine::GameObject* Game::playerObject() const {
+    engine::Engine& e = engine();
+    for (std::size_t i = 0; i < e.rootCount(); ++i)
+        if (engine::GameObject* found = findActiveTagged(e.root(i), "Player")) return found;
+    return nullptr;
 }
 
 // --- click status ---

@@ -14,6 +14,9 @@ class ScenarioData;
 class SceneManagementController;
 class LanguageController;
 class GameData;
+class ShakeCamera;
+class FollowCameraHandler;
+class ParallaxController;
 
 class Game : public engine::Component {
 public:
@@ -34,6 +37,20 @@ public:
     engine::Ref<ScenarioData> scenarioData;
     engine::Ref<SceneManagementController> SceneManagement;
     engine::Ref<LanguageController> language;
+
+    // --- camera, parallax and doors ---
+    engine::Ref<ShakeCamera> shakeCamera;
+    engine::Ref<FollowCameraHandler> followCameraHandler;
+    engine::Ref<ParallaxController> parallax;
+    /// Starts a camera shake; nothing while the scene has no shake registered.
+    void StartshakeCamera(float intensity, float time);
+    /// Points the camera target at `obj`; nothing while the scene has no camera target.
+    void changeGameobjectFollowCamera(engine::GameObject* obj);
+    /// Uses a door or passage: a scene change when its TransitionObject leads to another scene,
+    /// else a move inside this one. A door without a TransitionObject is refused with a warning.
+    void setTransition(engine::GameObject& Transition);
+    /// The virtual-world player's object: the first active object tagged "Player", or null.
+    engine::GameObject* playerObject() const;
 
     // --- progress ---
     GameLanguage gameLanguage = GameLanguage::BrazilianPortuguese;

@@ -1,7 +1,10 @@
 #include "game/scenes/SceneManagementController.hpp"
 
 #include "engine/animation/Animator.hpp"
+#include "engine/camera/FollowCamera.hpp"
 #include "engine/core/Engine.hpp"
+#include "game/camera/ConfinerController.hpp"
+#include "game/camera/ParallaxController.hpp"
 #include "game/core/Game.hpp"
 #include "game/dialogue/LanguageButtonHandler.hpp"
 #include "game/scenes/MenuHandler.hpp"
@@ -15,6 +18,7 @@ ENGINE_REGISTER_COMPONENT(SceneManagementController)
 void SceneManagementController::describe(engine::TypeBuilder<SceneManagementController>& type) {
     using S = SceneManagementController;
     type.field("languageButtonHandler", &S::languageButtonHandler)
+        .field("cam", &S::cam)
         .field("Transitions", &S::Transitions)
         .field("PlacesToRespawn", &S::PlacesToRespawn)
         .field("fadeObject", &S::fadeObject)
@@ -65,7 +69,9 @@ void SceneManagementController::start() {
     const std::string& scene = engine().activeSceneName();
     if (game && scene != scenes::kIntroNewGame && scene != scenes::kMenu) game->Savegame();
     pause = getComponent<PauseHandler>();
+    confiner = getComponent<ConfinerController>();
     if (fadeObject && fadeObject->getBool("Fade")) fadeObject->setBool("Fade", false);
+    restoreConfinerByName();
 }
 
 void SceneManagementController::updateGameEnumInformartion() {
@@ -138,6 +144,152 @@ void SceneManagementController::returnToMenuFromCredits() {
 
 engine::Routine SceneManagementController::returnToMenuFromCreditsRoutine(float time) {
     return fadeAndLoad(time, std::string(scenes::kMenu));
+}
+
+// --- doors and passages ---
+
+namespace {
+
+// Where a door that leads out of its scene goes, and which confiner the arrival asks for. An
+// empty scene: the door leads nowhere by itself (something else in its scene moves on).
+struct SceneChange {
+    std::string_view door, scene, confiner;
+};
+
+constexpr SceneChange kSceneChanges[] = {
+    {"Transição Matrix Parte 1-Corredor", "", ""},
+    {"Elevador1-1", scenes::kMainCorridor, "Confiner"},
+    {"Elevador1", scenes::kElevatorRoom, "Confiner 1"},
+    {"P3", scenes::kRoomP3, "Confiner 1"},
+    {"P3-1", scenes::kMainCorridor, "Confiner"},
+    {"TutorialDoor", scenes::kMainCorridor, "Confiner"},
+    {"MachineDoor", scenes::kMachineRoom, "Confiner 1"},
+    {"M1", scenes::kServerCorridor, "Confiner 4"},
+    {"TransicaoFase02-Parte02", scenes::kServerCorridor, "Confiner 1"},
+    {"M4", scenes::kFinale, "Confiner"},
+};
+
+// The confiner of the side a door inside a scene leads to; first match wins.
+struct InSceneConfiner {
+    std::string_view scene, door;
+    int index;
+};
+
+constexpr InSceneConfiner kInSceneConfiners[] = {
+    {scenes::kMainCorridor, "P1-1", 0},     {scenes::kMainCorridor, "P2-1", 0},
+    {scenes::kMainCorridor, "P1", 1},       {scenes::kMainCorridor, "PA-1", 1},
+    {scenes::kMainCorridor, "P2", 2},       {scenes::kMainCorridor, "PB-1", 3},
+    {scenes::kMainCorridor, "PC-1", 3},     {scenes::kMainCorridor, "PA", 3},
+    {scenes::kMainCorridor, "PL-1", 3},     {scenes::kMainCorridor, "PB", 4},
+    {scenes::kMainCorridor, "PC", 5},       {scenes::kMainCorridor, "PL", 6},
+    {scenes::kElevatorRoom, "ST-1", 0},     {scenes::kElevatorRoom, "ES-1", 0},
+    {scenes::kElevatorRoom, "ST", 1},       {scenes::kElevatorRoom, "SecretDoor", 2},
+    {scenes::kRoomP3, "PD", 1},             {scenes::kRoomP3, "L2-1", 1},
+    {scenes::kRoomP3, "L3-1", 1},           {scenes::kRoomP3, "PD-1", 0},
+    {scenes::kRoomP3, "L2", 2},             {scenes::kRoomP3, "L3", 3},
+    {scenes::kServerCorridor, "S1-1", 0},   {scenes::kServerCorridor, "S1", 1},
+    {scenes::kServerCorridor, "S2-1", 1},   {scenes::kServerCorridor, "S2", 2},
+    {scenes::kServerCorridor, "S3-1", 2},   {scenes::kServerCorridor, "S3", 3},
+    {scenes::kMachineRoom, "M2-1", 0},      {scenes::kMachineRoom, "M2", 1},
+    {scenes::kMachineRoom, "M3-1", 1},      {scenes::kMachineRoom, "M3", 2},
+    {scenes::kMachineRoom, "S3-1", 2},
+};
+
+const SceneChange* sceneChangeFor(std::string_view door) {
+    for (const SceneChange& c : kSceneChanges)
+        if (c.door == door) return &c;
+    return nullptr;
+}
+
+int inSceneConfinerFor(std::string_view scene, std::string_view door) {
+    for (const InSceneConfiner& c : kInSceneConfiners)
+        if (c.scene == scene && c.door == door) return c.index;
+    return -1;
+}
+
+}  // namespace
+
+int SceneManagementController::transitionIndex(const engine::GameObject& door) const {
+    for (std::size_t i = 0; i < Transitions.size(); ++i)
+        if (Transitions[i].get() == &door) return int(i);
+    return -1;
+}
+
+void SceneManagementController::restoreConfinerByName() {
+    if (!game || !confiner || game->ConfinerInUse.empty()) return;
+    if (!confiner->applyConfinerNamed(game->ConfinerInUse))
+        engine().log().warning("SceneManagementController: no confiner named \"" + game->ConfinerInUse +
+                               "\" in List_Of_Confiners");
+}
+
+void SceneManagementController::transitionBetweenLevels(engine::GameObject& Transition) {
+    int i = transitionIndex(Transition);
+    if (i < 0) return;
+    if (std::size_t(i) >= PlacesToRespawn.size()) {
+        engine().log().warning("SceneManagementController: PlacesToRespawn has no spawn point for \"" +
+                               Transition.name() + "\"");
+        return;
+    }
+    if (game) game->RespawnPosition = PlacesToRespawn[std::size_t(i)];
+    startRoutine(executeFadeInToAnotherScene(&Transition, 3));
+}
+
+void SceneManagementController::transitionInScene(engine::GameObject& Transition) {
+    if (isInTransition) return;
+    int i = transitionIndex(Transition);
+    if (i < 0) return;
+    if (std::size_t(i) >= PlacesToRespawn.size()) {
+        engine().log().warning("SceneManagementController: PlacesToRespawn has no spawn point for \"" +
+                               Transition.name() + "\"");
+        return;
+    }
+    isInTransition = true;
+    if (game) game->RespawnPosition = PlacesToRespawn[std::size_t(i)];
+    startRoutine(executeFadeInTheSameScene(&Transition, 3));
+}
+
+engine::Routine SceneManagementController::executeFadeInToAnotherScene(engine::Ref<engine::GameObject> transition,
+                                                                       float time) {
+    std::string door = transition ? transition->name() : std::string();
+    fadeInSystem(true);
+    co_await engine::seconds(time);
+    const SceneChange* change = sceneChangeFor(door);
+    if (!change) {
+        engine().log().warning("SceneManagementController: door \"" + door + "\" leads to no scene");
+        co_return;
+    }
+    if (change->scene.empty()) co_return;
+    std::string scene(change->scene);
+    if (game) {
+        game->ConfinerInUse = std::string(change->confiner);
+        game->LoadLevel(scene);
+    } else {
+        engine().loadScene(scene);
+    }
+}
+
+engine::Routine SceneManagementController::executeFadeInTheSameScene(engine::Ref<engine::GameObject> transition,
+                                                                     float time) {
+    std::string door = transition ? transition->name() : std::string();
+    fadeInSystem(true);
+    co_await engine::seconds(time);
+
+    if (game) {
+        if (engine::GameObject* player = game->playerObject())
+            player->transform().setPosition(engine::Vec3{game->RespawnPosition, 0});
+        else
+            engine().log().warning("SceneManagementController: no player to move through \"" + door + "\"");
+        if (ParallaxController* p = game->parallax.get()) startRoutine(p->delayPositionParallax(0.1f));
+    }
+    if (ConfinerController* c = confiner.get()) {
+        if (int index = inSceneConfinerFor(engine().activeSceneName(), door); index >= 0) c->applyConfinerAt(index);
+        if (game) game->ConfinerInUse = c->ConfinerInUse;
+    }
+    if (game) game->Savegame();
+    co_await engine::seconds(0.5f);
+
+    fadeInSystem(false);
+    isInTransition = false;
 }
 
 // --- menu panels ---

@@ -10,7 +10,8 @@
 
 namespace engine {
 class Animator;
-}
+class FollowCamera;
+}  // namespace engine
 
 namespace game {
 
@@ -18,6 +19,7 @@ class Game;
 class MenuHandler;
 class PauseHandler;
 class LanguageButtonHandler;
+class ConfinerController;
 
 class SceneManagementController : public engine::Component {
 public:
@@ -28,6 +30,9 @@ public:
     engine::Ref<PauseHandler> pause;
     engine::Ref<MenuHandler> menu;
     engine::Ref<LanguageButtonHandler> languageButtonHandler;
+    engine::Ref<ConfinerController> confiner;
+    /// Set in content for the level's reference; the logic does not read it.
+    engine::Ref<engine::FollowCamera> cam;
     std::vector<engine::Ref<engine::GameObject>> Transitions;
     std::vector<engine::Vec2> PlacesToRespawn;
     engine::Ref<engine::Animator> fadeObject;
@@ -68,6 +73,18 @@ public:
     void returnHandler();
     bool getTransitionStatus() const { return isInTransition; }
 
+    // doors and passages
+    /// A door of `Transitions` that leads to another scene: the spawn point becomes the hub's
+    /// respawn position, the screen fades and the door's target scene loads after 3 s. A door not
+    /// in `Transitions` does nothing.
+    void transitionBetweenLevels(engine::GameObject& Transition);
+    /// A door of `Transitions` inside this scene: fade, move the player to the door's spawn
+    /// point, fence the camera into the other side's confiner, save, clear. Ignored while another
+    /// such move is under way, and for a door not in `Transitions`.
+    void transitionInScene(engine::GameObject& Transition);
+    engine::Routine executeFadeInToAnotherScene(engine::Ref<engine::GameObject> transition, float time);
+    engine::Routine executeFadeInTheSameScene(engine::Ref<engine::GameObject> transition, float time);
+
     static void describe(engine::TypeBuilder<SceneManagementController>& type);
 
 private:
@@ -76,6 +93,9 @@ private:
     engine::Routine returnToMenuFromCreditsRoutine(float time);
     engine::Routine fadeAndLoad(float time, std::string scene);
     MenuHandler* menuHandler();
+    /// Index of the door in `Transitions`, or -1.
+    int transitionIndex(const engine::GameObject& door) const;
+    void restoreConfinerByName();
     bool inMenu() const;
 };
 

@@ -1,12 +1,134 @@
 #include "engine/backend/sdl/SdlBackend.hpp"
 
-#include "engine/backend/Backend.hpp"
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/SdlDisplay.hpp"
+#include "engine/backend/sdl/SdlInputTranslator.hpp"
+#include "engine/backend/sdl/SdlSceneRenderer.hpp"
+#include "engine/content/ContentLibrary.hpp"
+#include "engine/core/Engine.hpp"
 
 namespace engine {
 
-std::unique_ptr<Backend> makeSdlBackend(Engine&, const RunOptions&, std::string& error) {
-    error = "the window backend is not part of this build yet";
-    return nullptr;
+namespace {
+constexpr double kDefaultFrame = 1.0 / 60.0;
+constexpr double kLongestFrame = 0.1;  // a stall (window dragged, breakpoint) is not a leap in time
+
+std::string titleOf(const ContentLibrary& content) {
+    const auto& config = content.gameConfig();
+    if (auto it = config.find("title"); it != config.end() && it->is_string()) return it->get<std::string>();
+    return content.appName();
+}
+}  // namespace
+
+SdlBackend::SdlBackend(Engine& engine) : engine_(engine) {}
+
+std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const Options& options, std::string& error) {
+    std::unique_ptr<SdlBackend> b(new SdlBackend(engine));
+    // Events work without any display: tests push them, and Ctrl+C arrives as a quit.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL events: ") + SDL_GetError();
+        return nullptr;
+    }
+    b->eventsInit_ = true;
+
+    DisplayOptions d;
+    d.offscreen = options.offscreen;
+    d.referenceSize = engine.content().referenceResolution();
+    d.title = titleOf(engine.content());
+    d.vsync = options.vsync;
+    b->display_ = SdlDisplay::open(d, error);
+    if (!b->display_) return nullptr;
+    if (!b->display_->offscreen())
+        engine.log().info("window: " + b->display_->rendererName() + " renderer" +
+                          (b->display_->accelerated() ? "" : " (software)") + (b->display_->vsync() ? ", vsync" : ""));
+
+    b->input_ = std::make_unique<SdlInputTranslator>(*b->display_);
+    b->renderer_ = std::make_unique<SdlSceneRenderer>(b->display_->renderer(), engine);
+    if (b->display_->window()) {
+        SDL_DisplayMode mode;
+        int index = SDL_GetWindowDisplayIndex(b->display_->window());
+        if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0) b->refreshRate_ = mode.refresh_rate;
+    }
+    return b;
+}
+
+SdlBackend::~SdlBackend() {
+    renderer_.reset();  // textures go before their renderer
+    display_.reset();
+    if (eventsInit_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    // With no part of SDL left in use, let it release what it set up on the side (D-Bus and the
+    // like), so that a clean exit leaves nothing behind.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+void SdlBackend::pollEvents(Engine& engine) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (input_->handle(e, engine.input())) {
+            case SdlInputTranslator::Action::Quit: engine.quit(); break;
+            case SdlInputTranslator::Action::ToggleFullscreen: display_->toggleFullscreen(); break;
+            case SdlInputTranslator::Action::Resized: display_->updateLayout(); break;
+            case SdlInputTranslator::Action::None: break;
+        }
+    }
+}
+
+void SdlBackend::present(Engine& engine) {
+    display_->beginFrame(renderer_->clearColor(engine));
+    renderer_->draw(engine, display_->screenSize());
+    display_->endFrame();
+    renderer_->endFrame();
+}
+
+Vec2 SdlBackend::screenSize() const { return display_->screenSize(); }
+
+bool SdlBackend::displayPacesFrames() const {
+    // Vsync on a display of about 60 Hz already gives the game's rate.
+    return display_->vsync() && refreshRate_ > 0 && refreshRate_ <= 62;
+}
+
+double SdlBackend::frameDuration() {
+    if (display_->offscreen()) return kDefaultFrame;  // a picture in memory: every run the same
+    const double freq = double(SDL_GetPerformanceFrequency());
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    if (lastFrame_ == 0) {
+        lastFrame_ = now;
+        return kDefaultFrame;
+    }
+    int fps = engine_.time().targetFrameRate();
+    double period = 1.0 / double(fps > 0 ? fps : 60);
+    double elapsed = double(now - lastFrame_) / freq;
+    if (!displayPacesFrames() && elapsed < period) {
+        double rest = period - elapsed;
+        if (rest > 0.002) SDL_Delay(Uint32((rest - 0.001) * 1000.0));
+        // The last millisecond is waited out exactly: SDL_Delay is coarse.
+        while (double(SDL_GetPerformanceCounter() - lastFrame_) / freq < period) {
+        }
+        now = SDL_GetPerformanceCounter();
+        elapsed = double(now - lastFrame_) / freq;
+    }
+    lastFrame_ = now;
+    return std::min(elapsed, kLongestFrame);
+}
+
+bool SdlBackend::screenshot(Engine& engine, const char* path) {
+    std::string error;
+    if (!display_->screenshot(path, error)) {
+        engine.log().error("screenshot: " + error);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Backend> makeSdlBackend(Engine& engine, const RunOptions& options, std::string& error) {
+    SdlBackend::Options o;
+    o.offscreen = options.offscreen;
+    o.audio = !options.offscreen;
+    return SdlBackend::create(engine, o, error);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 // The desktop backend: a window (or an offscreen picture), mouse, touch and keys, and sound.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -8,8 +9,49 @@
 
 namespace engine {
 
-class Backend;
 class Engine;
+class SdlDisplay;
+class SdlInputTranslator;
+class SdlSceneRenderer;
+
+class SdlBackend : public Backend {
+public:
+    struct Options {
+        /// Draw into memory with the software renderer; no display needed, no sound.
+        bool offscreen = false;
+        /// Open the sound device (a machine without one plays silently).
+        bool audio = true;
+        bool vsync = true;
+    };
+
+    /// A backend for `engine`'s content (title, reference size). Null with `error` when SDL
+    /// cannot give a window or a renderer.
+    static std::unique_ptr<SdlBackend> create(Engine& engine, const Options& options, std::string& error);
+    ~SdlBackend() override;
+
+    void pollEvents(Engine& engine) override;
+    void present(Engine& engine) override;
+    Vec2 screenSize() const override;
+    /// Measured real duration of the last frame (capped at 0.1 s), after waiting out the rest of
+    /// a 1/60 s frame when the display does not pace frames itself. Offscreen: exactly 1/60 s.
+    double frameDuration() override;
+    bool screenshot(Engine& engine, const char* path) override;
+
+    SdlDisplay& display() const { return *display_; }
+    SdlSceneRenderer& renderer() const { return *renderer_; }
+
+private:
+    explicit SdlBackend(Engine& engine);
+    bool displayPacesFrames() const;
+
+    Engine& engine_;
+    bool eventsInit_ = false;
+    std::unique_ptr<SdlDisplay> display_;
+    std::unique_ptr<SdlInputTranslator> input_;
+    std::unique_ptr<SdlSceneRenderer> renderer_;
+    std::uint64_t lastFrame_ = 0;
+    int refreshRate_ = 0;
+};
 
 /// A window backend for the options (offscreen when asked); null with `error` when none.
 std::unique_ptr<Backend> makeSdlBackend(Engine& engine, const RunOptions& options, std::string& error);

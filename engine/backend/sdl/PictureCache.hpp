@@ -1,0 +1,47 @@
+#pragma once
+// Pictures (PNG) of the content folder as textures, each file read once. A missing or broken
+// file is reported once and then drawn as its plain shape by the caller.
+#include <SDL.h>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace engine {
+
+class ContentLibrary;
+class Log;
+
+class PictureCache {
+public:
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+
+    PictureCache(SDL_Renderer* renderer, const ContentLibrary& content, Log& log)
+        : renderer_(renderer), content_(content), log_(log) {}
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    /// The picture at a content path ("pictures/door.png"); a bare name ("door") means
+    /// pictures/NAME.png. Null when there is none.
+    const Picture* get(std::string_view name);
+    std::size_t size() const { return pictures_.size(); }
+    void clear();
+
+private:
+    Picture load(std::string_view name);
+
+    SDL_Renderer* renderer_;
+    const ContentLibrary& content_;
+    Log& log_;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Picture, Hash, std::equal_to<>> pictures_;
+};
+
+}  // namespace engine

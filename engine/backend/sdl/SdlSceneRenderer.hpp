@@ -1,0 +1,36 @@
+#pragma once
+// Draws a frame of the live scene with an SDL renderer: the world through the main camera, then
+// the UI over it.
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/backend/sdl/PictureCache.hpp"
+#include "engine/backend/sdl/TextCache.hpp"
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+class Engine;
+
+class SdlSceneRenderer {
+public:
+    SdlSceneRenderer(SDL_Renderer* renderer, Engine& engine);
+
+    /// The colour behind everything (the camera's background).
+    SDL_Color clearColor(Engine& engine) const;
+    /// Draws the frame into the current target, `screen` pixels in size.
+    void draw(Engine& engine, Vec2 screen);
+    /// Per-frame bookkeeping of the caches.
+    void endFrame();
+
+    PictureCache& pictures() { return pictures_; }
+    TextCache& texts() { return texts_; }
+
+private:
+    SDL_Renderer* renderer_;
+    PictureCache pictures_;
+    TextCache texts_;
+};
+
+}  // namespace engine

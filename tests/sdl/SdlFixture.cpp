@@ -1,0 +1,87 @@
+#include "SdlFixture.hpp"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/backend/sdl/SdlDisplay.hpp"
+#include "engine/content/ContentLibrary.hpp"
+
+namespace sdl_testing {
+
+SdlFixture::SdlFixture(int width, int height) {
+    namespace fs = std::filesystem;
+    std::ofstream(content.path() / "game.json")
+        << nlohmann::json{{"title", "Test"}, {"appName", "sdltest"}, {"referenceResolution", {width, height}}}.dump();
+    fs::create_directory_symlink(fs::path(GAME_CONTENT_DIR) / "fonts", content.path() / "fonts");
+    fs::create_directories(content.path() / "pictures");
+
+    engine::EngineOptions o;
+    o.contentDir = content.path();
+    o.dataDir = data.path();
+    o.systemLanguage = "en";
+    o.echoLog = false;
+    engine = std::make_unique<engine::Engine>(o);
+    engine::SdlBackend::Options bo;
+    bo.offscreen = true;
+    bo.audio = false;
+    std::string error;
+    backend = engine::SdlBackend::create(*engine, bo, error);
+    if (!backend) ADD_FAILURE() << "no offscreen backend: " << error;
+    else engine->setBackend(backend.get());
+}
+
+SdlFixture::~SdlFixture() {
+    engine->setBackend(nullptr);
+    engine.reset();  // the scene goes first: its components may still talk to the backend
+    backend.reset();
+}
+
+void SdlFixture::frames(int n) {
+    for (int i = 0; i < n; ++i) engine->frame(1.0 / 60.0);
+}
+
+void SdlFixture::load(const nlohmann::json& scene) {
+    engine->content().addScene("Test", scene);
+    ASSERT_TRUE(engine->loadSceneNow("Test"));
+}
+
+void SdlFixture::writePicture(const std::string& name, int w, int h, SDL_Color color) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, color.r, color.g, color.b, color.a));
+    auto file = content.path() / "pictures" / (name + ".png");
+    EXPECT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+}
+
+SDL_Color SdlFixture::pixel(int x, int y) const {
+    std::string error;
+    SDL_Surface* s = backend->display().capture(error);
+    if (!s) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    SDL_Color c{0, 0, 0, 0};
+    if (x >= 0 && y >= 0 && x < s->w && y < s->h) {
+        Uint32 v = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+        SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
+    } else {
+        ADD_FAILURE() << "pixel " << x << "," << y << " is outside the picture";
+    }
+    SDL_FreeSurface(s);
+    return c;
+}
+
+bool near(SDL_Color a, SDL_Color b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string describe(SDL_Color c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+}  // namespace sdl_testing

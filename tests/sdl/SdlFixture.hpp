@@ -1,0 +1,40 @@
+#pragma once
+// An engine with an offscreen SDL backend on a scratch content folder (the shipped fonts, small
+// generated pictures), for tests that look at the picture or push SDL events.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/backend/sdl/SdlBackend.hpp"
+#include "engine/core/Engine.hpp"
+#include "support/TestSupport.hpp"
+
+namespace sdl_testing {
+
+struct SdlFixture {
+    explicit SdlFixture(int width = 320, int height = 180);
+    ~SdlFixture();
+
+    testing_support::ScratchDir content;
+    testing_support::ScratchDir data;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<engine::SdlBackend> backend;
+
+    engine::Engine* operator->() { return engine.get(); }
+    void frames(int n = 1);
+    /// Loads a scene made in code and switches to it now.
+    void load(const nlohmann::json& scene);
+    /// Writes content/pictures/NAME.png: a w x h picture of one colour.
+    void writePicture(const std::string& name, int w, int h, SDL_Color color);
+    /// The colour of the last picture at a screen pixel (SDL's origin, top left).
+    SDL_Color pixel(int x, int y) const;
+};
+
+/// True when two colours differ by at most `tolerance` in every channel.
+bool near(SDL_Color a, SDL_Color b, int tolerance = 12);
+std::string describe(SDL_Color c);
+
+}  // namespace sdl_testing

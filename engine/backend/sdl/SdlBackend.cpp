@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 constexpr double kDefaultFrame = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.1;  // a stall (window dragged, breakpoint) is not a leap in time
+constexpr double kPacingSlack = 0.001;
 
 std::string titleOf(const ContentLibrary& content) {
     const auto& config = content.gameConfig();
@@ -48,11 +49,6 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const Options& op
 
     b->input_ = std::make_unique<SdlInputTranslator>(*b->display_);
     b->renderer_ = std::make_unique<SdlSceneRenderer>(b->display_->renderer(), engine);
-    if (b->display_->window()) {
-        SDL_DisplayMode mode;
-        int index = SDL_GetWindowDisplayIndex(b->display_->window());
-        if (index >= 0 && SDL_GetCurrentDisplayMode(index, &mode) == 0) b->refreshRate_ = mode.refresh_rate;
-    }
     return b;
 }
 
@@ -86,11 +82,6 @@ void SdlBackend::present(Engine& engine) {
 
 Vec2 SdlBackend::screenSize() const { return display_->screenSize(); }
 
-bool SdlBackend::displayPacesFrames() const {
-    // Vsync on a display of about 60 Hz already gives the game's rate.
-    return display_->vsync() && refreshRate_ > 0 && refreshRate_ <= 62;
-}
-
 double SdlBackend::frameDuration() {
     if (display_->offscreen()) return kDefaultFrame;  // a picture in memory: every run the same
     const double freq = double(SDL_GetPerformanceFrequency());
@@ -102,7 +93,9 @@ double SdlBackend::frameDuration() {
     int fps = engine_.time().targetFrameRate();
     double period = 1.0 / double(fps > 0 ? fps : 60);
     double elapsed = double(now - lastFrame_) / freq;
-    if (!displayPacesFrames() && elapsed < period) {
+    // A frame that vsync already held for about the period is left alone; a faster display (or
+    // none that waits at all, like a virtual one) is held back to the game's rate.
+    if (elapsed < period - kPacingSlack) {
         double rest = period - elapsed;
         if (rest > 0.002) SDL_Delay(Uint32((rest - 0.001) * 1000.0));
         // The last millisecond is waited out exactly: SDL_Delay is coarse.

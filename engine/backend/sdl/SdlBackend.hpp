@@ -33,7 +33,8 @@ public:
     void present(Engine& engine) override;
     Vec2 screenSize() const override;
     /// Measured real duration of the last frame (capped at 0.1 s), after waiting out the rest of
-    /// a 1/60 s frame when the display does not pace frames itself. Offscreen: exactly 1/60 s.
+    /// the frame when it came in faster than the target rate (60 fps unless the game sets one).
+    /// Offscreen: exactly 1/60 s, so that every run is the same.
     double frameDuration() override;
     bool screenshot(Engine& engine, const char* path) override;
 
@@ -42,7 +43,6 @@ public:
 
 private:
     explicit SdlBackend(Engine& engine);
-    bool displayPacesFrames() const;
 
     Engine& engine_;
     bool eventsInit_ = false;
@@ -50,7 +50,6 @@ private:
     std::unique_ptr<SdlInputTranslator> input_;
     std::unique_ptr<SdlSceneRenderer> renderer_;
     std::uint64_t lastFrame_ = 0;
-    int refreshRate_ = 0;
 };
 
 /// A window backend for the options (offscreen when asked); null with `error` when none.

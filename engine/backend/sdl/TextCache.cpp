@@ -68,7 +68,8 @@ const TextCache::Text* TextCache::get(std::string_view text, int pixelSize, bool
     std::string owned(text);  // TTF wants a terminated string
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = nullptr;
-    if (wrapWidth > 0) {
+    // Line breaks need the wrapping renderer even when no width is given.
+    if (wrapWidth > 0 || owned.find('\n') != std::string::npos) {
         TTF_SetFontWrappedAlign(f, align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                    : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_LEFT);

@@ -31,8 +31,8 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    /// `text` (UTF-8) at `pixelSize`, wrapped at `wrapWidth` pixels when that is above zero,
-    /// wrapped lines aligned by `align`. Null for empty text or when no font could be read.
+    /// `text` (UTF-8) at `pixelSize`, broken at its line breaks and, when `wrapWidth` is above
+    /// zero, at that many pixels; the lines of a block aligned by `align`. Null for empty text or when no font could be read.
     const Text* get(std::string_view text, int pixelSize, bool bold, int wrapWidth = 0, Align align = Align::Left);
     /// The font at a size (opened on first use); null when the font file is missing.
     TTF_Font* font(int pixelSize, bool bold);

@@ -1,0 +1,48 @@
+#pragma once
+// The few drawing operations the painters need, in screen pixels with SDL's origin (top left):
+// filled rectangles, quads and ellipses, tinted textures (rotated, mirrored, blended), outlines.
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+class SdlCanvas {
+public:
+    explicit SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    /// Screen size in pixels; set by the frame.
+    Vec2 size() const { return size_; }
+    void setSize(Vec2 size) { size_ = size; }
+
+    static SDL_Color toSdl(Color c);
+
+    void fillRect(const SDL_FRect& r, Color c, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+    /// A rectangle's border, `thickness` pixels wide, drawn inside it.
+    void outlineRect(const SDL_FRect& r, float thickness, Color c);
+    /// A convex quad, corners in order around it.
+    void fillQuad(const SDL_FPoint corners[4], Color c);
+    /// An ellipse with radii `radius`, turned by `degrees` (clockwise on screen).
+    void fillEllipse(SDL_FPoint center, SDL_FPoint radius, float degrees, Color c);
+    /// A texture (or part of it) into `dst`, tinted and faded by `tint`; turned by `degrees`
+    /// (clockwise on screen) about `center`, a point of `dst`.
+    void texture(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, Color tint,
+                 double degrees = 0, const SDL_FPoint* center = nullptr,
+                 SDL_RendererFlip flip = SDL_FLIP_NONE, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+
+    /// Draws nothing when the rectangle lies wholly off the screen.
+    bool visible(const SDL_FRect& r) const {
+        return r.x < size_.x && r.y < size_.y && r.x + r.w > 0 && r.y + r.h > 0;
+    }
+
+private:
+    SDL_Renderer* renderer_;
+    Vec2 size_{};
+    std::vector<SDL_Vertex> vertices_;  // reused between shapes
+    std::vector<int> indices_;
+};
+
+}  // namespace engine

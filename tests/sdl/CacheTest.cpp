@@ -1,0 +1,92 @@
+// The shipped font, the text cache and the picture cache of the SDL backend.
+#include <gtest/gtest.h>
+
+#include "SdlFixture.hpp"
+#include "engine/backend/sdl/SdlDisplay.hpp"
+#include "engine/backend/sdl/SdlSceneRenderer.hpp"
+
+namespace {
+
+using sdl_testing::SdlFixture;
+
+// Decodes UTF-8 into code points (the test's own, independent of SDL_ttf's).
+std::vector<Uint32> codePoints(const std::string& s) {
+    std::vector<Uint32> out;
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        Uint32 cp = n == 1 ? c : c & (0x3F >> (n - 1));
+        for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += std::size_t(n);
+    }
+    return out;
+}
+
+TEST(SdlFont, ShipsEveryPortugueseGlyphInBothFaces) {
+    SdlFixture game;
+    auto& texts = game.backend->renderer().texts();
+    const std::string letters = "ãáâàçéêíóôõúüÃÁÂÀÇÉÊÍÓÔÕÚÜ ªº«»–—€";
+    for (bool bold : {false, true}) {
+        TTF_Font* font = texts.font(20, bold);
+        ASSERT_NE(font, nullptr) << "bold " << bold;
+        for (Uint32 cp : codePoints(letters)) EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp)) << "U+" << std::hex << cp;
+    }
+}
+
+TEST(SdlTextCache, KeepsWhatIsDrawnAndDropsWhatIsNot) {
+    SdlFixture game;
+    auto& texts = game.backend->renderer().texts();
+    const auto* a = texts.get("Configurações", 24, false);
+    ASSERT_NE(a, nullptr);
+    EXPECT_GT(a->width, 100);
+    EXPECT_EQ(texts.get("Configurações", 24, false), a);  // the same texture, not a new one
+    EXPECT_NE(texts.get("Configurações", 24, true), a);   // bold is another block
+    EXPECT_NE(texts.get("Configurações", 30, false), a);  // and so is another size
+    EXPECT_EQ(texts.size(), 3u);
+
+    // "Ação" stays in use every frame; the rest is left alone for long enough to go.
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_NE(texts.get("Ação", 24, false), nullptr);
+        texts.endFrame();
+    }
+    EXPECT_EQ(texts.size(), 1u);
+
+    EXPECT_EQ(texts.get("", 24, false), nullptr);
+}
+
+TEST(SdlTextCache, WrapsAtTheWidthAndAtLineBreaks) {
+    SdlFixture game;
+    auto& texts = game.backend->renderer().texts();
+    int line = texts.lineHeight(20, false);
+    const auto* one = texts.get("Começar um novo jogo agora", 20, false);
+    const auto* wrapped = texts.get("Começar um novo jogo agora", 20, false, 120);
+    const auto* broken = texts.get("Começar\nContinuar", 20, false);
+    ASSERT_TRUE(one && wrapped && broken);
+    EXPECT_LT(one->height, 2 * line);
+    EXPECT_LE(wrapped->width, 120);
+    EXPECT_GE(wrapped->height, 2 * line);
+    EXPECT_GE(broken->height, 2 * line);
+}
+
+TEST(SdlPictureCache, ReadsOnceAndReportsMissingFilesOnce) {
+    SdlFixture game;
+    game.writePicture("crate", 16, 8, {200, 100, 50, 255});
+    auto& pictures = game.backend->renderer().pictures();
+
+    const auto* byName = pictures.get("crate");
+    const auto* byPath = pictures.get("pictures/crate.png");
+    ASSERT_NE(byName, nullptr);
+    ASSERT_NE(byPath, nullptr);
+    EXPECT_EQ(byName->width, 16);
+    EXPECT_EQ(byName->height, 8);
+
+    EXPECT_EQ(pictures.get("pictures/missing.png"), nullptr);
+    EXPECT_EQ(pictures.get("pictures/missing.png"), nullptr);
+    EXPECT_EQ(game->log().count("missing.png"), 1);
+
+    EXPECT_EQ(pictures.get("../outside.png"), nullptr);
+    EXPECT_TRUE(game->log().contains("not a path inside the content folder"));
+}
+
+}  // namespace

@@ -10,8 +10,10 @@ namespace engine {
 PictureCache::~PictureCache() { clear(); }
 
 void PictureCache::clear() {
-    for (auto& [name, p] : pictures_)
+    for (auto& [name, p] : pictures_) {
         if (p.texture) SDL_DestroyTexture(p.texture);
+        if (p.silhouette) SDL_DestroyTexture(p.silhouette);
+    }
     pictures_.clear();
 }
 
@@ -37,6 +39,7 @@ PictureCache::Picture PictureCache::load(std::string_view name) {
         return {};
     }
     Picture p;
+    p.file = path->string();
     p.width = surface->w;
     p.height = surface->h;
     p.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -47,6 +50,34 @@ PictureCache::Picture PictureCache::load(std::string_view name) {
     }
     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     return p;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+SDL_Texture* PictureCache::silhouette(std::string_view name) {
+    if (!get(name)) return nullptr;
+    Picture& p = pictures_.find(name)->second;
+    if (p.silhouette || p.file.empty()) return p.silhouette;
+    SDL_Surface* loaded = IMG_Load(p.file.c_str());
+    SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    if (!s) {
+        p.file.clear();  // do not try again every frame
+        return nullptr;
+    }
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) row[x] |= 0x00FFFFFFu;  // white, alpha untouched
+    }
+    SDL_UnlockSurface(s);
+    p.silhouette = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (p.silhouette) SDL_SetTextureBlendMode(p.silhouette, SDL_BLENDMODE_BLEND);
+    else p.file.clear();
+    return p.silhouette;
 }
 
 }  // namespace engine

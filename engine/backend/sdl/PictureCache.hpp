@@ -17,6 +17,9 @@ public:
     struct Picture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        /// The picture's shape in white (its alpha kept), for outlines; made on first use.
+        SDL_Texture* silhouette = nullptr;
+        std::string file;
     };
 
     PictureCache(SDL_Renderer* renderer, const ContentLibrary& content, Log& log)
@@ -28,6 +31,8 @@ public:
     /// The picture at a content path ("pictures/door.png"); a bare name ("door") means
     /// pictures/NAME.png. Null when there is none.
     const Picture* get(std::string_view name);
+    /// The picture's white silhouette (see Picture); null when there is no such picture.
+    SDL_Texture* silhouette(std::string_view name);
     std::size_t size() const { return pictures_.size(); }
     void clear();
 

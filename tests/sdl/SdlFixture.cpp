@@ -35,12 +35,19 @@ SdlFixture::SdlFixture(int width, int height) {
 }
 
 SdlFixture::~SdlFixture() {
+    forgetShot();
     engine->setBackend(nullptr);
-    engine.reset();  // the scene goes first: its components may still talk to the backend
-    backend.reset();
+    backend.reset();  // a backend goes before its engine
+    engine.reset();
+}
+
+void SdlFixture::forgetShot() {
+    if (shot_) SDL_FreeSurface(shot_);
+    shot_ = nullptr;
 }
 
 void SdlFixture::frames(int n) {
+    forgetShot();
     for (int i = 0; i < n; ++i) engine->frame(1.0 / 60.0);
 }
 
@@ -58,21 +65,22 @@ void SdlFixture::writePicture(const std::string& name, int w, int h, SDL_Color c
     SDL_FreeSurface(s);
 }
 
-SDL_Color SdlFixture::pixel(int x, int y) const {
-    std::string error;
-    SDL_Surface* s = backend->display().capture(error);
-    if (!s) {
-        ADD_FAILURE() << error;
-        return {};
+SDL_Color SdlFixture::pixel(int x, int y) {
+    if (!shot_) {
+        std::string error;
+        shot_ = backend->display().capture(error);
+        if (!shot_) {
+            ADD_FAILURE() << error;
+            return {};
+        }
     }
     SDL_Color c{0, 0, 0, 0};
-    if (x >= 0 && y >= 0 && x < s->w && y < s->h) {
-        Uint32 v = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
-        SDL_GetRGBA(v, s->format, &c.r, &c.g, &c.b, &c.a);
-    } else {
+    if (x < 0 || y < 0 || x >= shot_->w || y >= shot_->h) {
         ADD_FAILURE() << "pixel " << x << "," << y << " is outside the picture";
+        return c;
     }
-    SDL_FreeSurface(s);
+    Uint32 v = static_cast<const Uint32*>(shot_->pixels)[y * (shot_->pitch / 4) + x];
+    SDL_GetRGBA(v, shot_->format, &c.r, &c.g, &c.b, &c.a);
     return c;
 }
 

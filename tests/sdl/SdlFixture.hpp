@@ -30,7 +30,11 @@ struct SdlFixture {
     /// Writes content/pictures/NAME.png: a w x h picture of one colour.
     void writePicture(const std::string& name, int w, int h, SDL_Color color);
     /// The colour of the last picture at a screen pixel (SDL's origin, top left).
-    SDL_Color pixel(int x, int y) const;
+    SDL_Color pixel(int x, int y);
+
+private:
+    SDL_Surface* shot_ = nullptr;  // the picture read back, until the next frame
+    void forgetShot();
 };
 
 /// True when two colours differ by at most `tolerance` in every channel.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioService.hpp"
+#include "engine/backend/sdl/SdlAudioOutput.hpp"
 #include "engine/backend/sdl/SdlDisplay.hpp"
 #include "engine/backend/sdl/SdlInputTranslator.hpp"
 #include "engine/backend/sdl/SdlSceneRenderer.hpp"
@@ -49,10 +51,19 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const Options& op
 
     b->input_ = std::make_unique<SdlInputTranslator>(*b->display_);
     b->renderer_ = std::make_unique<SdlSceneRenderer>(b->display_->renderer(), engine);
+    if (options.audio) {
+        b->audio_ = SdlAudioOutput::open(engine.log());
+        if (b->audio_) engine.service<AudioService>().setOutput(b->audio_.get());
+    }
     return b;
 }
 
 SdlBackend::~SdlBackend() {
+    if (audio_) {
+        if (auto* service = engine_.findService<AudioService>(); service && service->output() == audio_.get())
+            service->setOutput(nullptr);
+        audio_.reset();
+    }
     renderer_.reset();  // textures go before their renderer
     display_.reset();
     if (eventsInit_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -62,6 +73,7 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::pollEvents(Engine& engine) {
+    if (audio_) audio_->update();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (input_->handle(e, engine.input())) {

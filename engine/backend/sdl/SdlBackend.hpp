@@ -13,6 +13,7 @@ class Engine;
 class SdlDisplay;
 class SdlInputTranslator;
 class SdlSceneRenderer;
+class SdlAudioOutput;
 
 class SdlBackend : public Backend {
 public:
@@ -25,7 +26,7 @@ public:
     };
 
     /// A backend for `engine`'s content (title, reference size). Null with `error` when SDL
-    /// cannot give a window or a renderer.
+    /// cannot give a window or a renderer. The backend must go before its engine does.
     static std::unique_ptr<SdlBackend> create(Engine& engine, const Options& options, std::string& error);
     ~SdlBackend() override;
 
@@ -40,6 +41,8 @@ public:
 
     SdlDisplay& display() const { return *display_; }
     SdlSceneRenderer& renderer() const { return *renderer_; }
+    /// The sound output; null when none was asked for or the machine has no sound device.
+    SdlAudioOutput* audio() const { return audio_.get(); }
 
 private:
     explicit SdlBackend(Engine& engine);
@@ -49,6 +52,7 @@ private:
     std::unique_ptr<SdlDisplay> display_;
     std::unique_ptr<SdlInputTranslator> input_;
     std::unique_ptr<SdlSceneRenderer> renderer_;
+    std::unique_ptr<SdlAudioOutput> audio_;
     std::uint64_t lastFrame_ = 0;
 };
 

@@ -3,9 +3,9 @@
 // the UI over it.
 #include <SDL.h>
 
-#include <memory>
-
 #include "engine/backend/sdl/PictureCache.hpp"
+#include "engine/backend/sdl/SdlCanvas.hpp"
+#include "engine/backend/sdl/SdlWorldPainter.hpp"
 #include "engine/backend/sdl/TextCache.hpp"
 #include "engine/core/Math.hpp"
 
@@ -17,7 +17,7 @@ class SdlSceneRenderer {
 public:
     SdlSceneRenderer(SDL_Renderer* renderer, Engine& engine);
 
-    /// The colour behind everything (the camera's background).
+    /// The colour behind everything (the main camera's background; black without a camera).
     SDL_Color clearColor(Engine& engine) const;
     /// Draws the frame into the current target, `screen` pixels in size.
     void draw(Engine& engine, Vec2 screen);
@@ -28,9 +28,10 @@ public:
     TextCache& texts() { return texts_; }
 
 private:
-    SDL_Renderer* renderer_;
     PictureCache pictures_;
     TextCache texts_;
+    SdlCanvas canvas_;
+    SdlWorldPainter world_;
 };
 
 }  // namespace engine

@@ -1,0 +1,324 @@
+#include "engine/backend/sdl/SdlWorldPainter.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/sdl/PictureCache.hpp"
+#include "engine/backend/sdl/SdlCanvas.hpp"
+#include "engine/backend/sdl/TextCache.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/render/GlobalLight2D.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/ScreenOverlay.hpp"
+#include "engine/render/SortingLayers.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+
+namespace engine {
+
+namespace {
+constexpr int kDotSize = 32;
+constexpr int kGlitchSlices = 6;
+
+// A small, stable hash: glitch offsets change a few times a second and are the same in every
+// run of the same script.
+std::uint32_t mix(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h;
+}
+
+Color hsv(float hueDegrees, float s, float v) {
+    float h = std::fmod(std::fmod(hueDegrees, 360.0f) + 360.0f, 360.0f) / 60.0f;
+    float c = v * s, x = c * (1 - std::fabs(std::fmod(h, 2.0f) - 1)), m = v - c;
+    float r = 0, g = 0, b = 0;
+    switch (int(h) % 6) {
+        case 0: r = c, g = x; break;
+        case 1: r = x, g = c; break;
+        case 2: g = c, b = x; break;
+        case 3: g = x, b = c; break;
+        case 4: r = x, b = c; break;
+        default: r = c, b = x; break;
+    }
+    return {r + m, g + m, b + m, 1};
+}
+
+SDL_FPoint rotateAbout(SDL_FPoint p, SDL_FPoint about, float degrees) {
+    float a = degrees * 3.14159265f / 180.0f, c = std::cos(a), s = std::sin(a);
+    float dx = p.x - about.x, dy = p.y - about.y;
+    return {about.x + dx * c - dy * s, about.y + dx * s + dy * c};
+}
+}  // namespace
+
+SdlWorldPainter::SdlWorldPainter(SdlCanvas& canvas, PictureCache& pictures, TextCache& texts)
+    : canvas_(canvas), pictures_(pictures), texts_(texts) {}
+
+SdlWorldPainter::~SdlWorldPainter() {
+    if (softDot_) SDL_DestroyTexture(softDot_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the scene shows
+
+void SdlWorldPainter::collect(Engine& engine) {
+    items_.clear();
+    overlays_.clear();
+    light_ = nullptr;
+    sequence_ = 0;
+    ++frame_;
+    layers_ = &engine.service<SortingLayers>();
+    for (std::size_t i = 0; i < engine.rootCount(); ++i) walk(engine, engine.root(i));
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;  // farther from the camera (larger z) first
+        return a.sequence < b.sequence;
+    });
+    std::stable_sort(overlays_.begin(), overlays_.end(),
+                     [](const ScreenOverlay* a, const ScreenOverlay* b) { return a->sortingOrder < b->sortingOrder; });
+}
+
+void SdlWorldPainter::walk(Engine& engine, GameObject& o) {
+    if (!o.activeInHierarchy() || o.isRemoved()) return;
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        Component& c = o.component(i);
+        if (c.isRemoved() || !c.enabled()) continue;
+        if (auto* s = dynamic_cast<const SpriteRenderer*>(&c)) {
+            items_.push_back({layers_->index(s->sortingLayer), s->sortingOrder,
+                              o.transform().position().z, sequence_++, Kind::Sprite, s});
+        } else if (auto* p = dynamic_cast<const ParticleSystem*>(&c)) {
+            if (p->particleCount() > 0)
+                items_.push_back({layers_->index(p->sortingLayer), p->sortingOrder,
+                                  o.transform().position().z, sequence_++, Kind::Particles, p});
+        } else if (auto* l = dynamic_cast<const GlobalLight2D*>(&c)) {
+            if (!light_) light_ = l;  // the first one in scene order counts
+        } else if (auto* v = dynamic_cast<const ScreenOverlay*>(&c)) {
+            overlays_.push_back(v);
+        }
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) walk(engine, o.child(i));
+}
+
+void SdlWorldPainter::drawWorld(Engine&, const WorldView& view) {
+    for (const Item& item : items_) {
+        switch (item.kind) {
+            case Kind::Sprite: drawSprite(*static_cast<const SpriteRenderer*>(item.what), view); break;
+            case Kind::Particles: drawParticles(*static_cast<const ParticleSystem*>(item.what), view); break;
+        }
+    }
+    if (light_) drawLight(*light_);
+}
+
+void SdlWorldPainter::drawOverlays(bool aboveUi) {
+    for (const ScreenOverlay* o : overlays_)
+        if (o->aboveUi == aboveUi) drawOverlay(*o);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sprites
+
+SdlWorldPainter::Look SdlWorldPainter::lookOf(const Material* m) {
+    Look l;
+    if (!m) return l;
+    l.opacity = m->fadeOpacity();
+    l.outline = clamp01(m->getFloat("_OutlineAlpha"));
+    l.glow = std::max(0.0f, m->getFloat("_Glow"));
+    l.hue = m->getFloat("_HsvShift");
+    l.glitch = std::max(0.0f, m->getFloat("_GlitchAmount"));
+    l.aberration = std::max(0.0f, m->getFloat("_ChromAberrAmount"));
+    l.aberrationAlpha = clamp01(m->getFloat("_ChromAberrAlpha"));
+    return l;
+}
+
+Color SdlWorldPainter::tinted(Color c, const Look& look) {
+    c.a *= look.opacity;
+    if (std::fabs(look.hue) >= 1) {
+        // A hue rotation, shown as a tint of the rotated hue that grows with the angle.
+        float strength = std::min(1.0f, std::fabs(look.hue) / 45.0f) * 0.6f;
+        Color t = hsv(look.hue, 1, 1);
+        c.r *= 1 - strength + strength * t.r;
+        c.g *= 1 - strength + strength * t.g;
+        c.b *= 1 - strength + strength * t.b;
+    }
+    return c;
+}
+
+void SdlWorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view) {
+    Look look = lookOf(s.material());
+    Color color = tinted(s.color, look);
+    if (color.a <= 0.002f && look.outline <= 0) return;
+    Bounds b = s.bounds();
+    if (!view.sees(b.min.xy(), b.max.xy())) return;
+
+    const Transform& t = s.transform();
+    Vec3 scale = t.lossyScale();
+    Vec2 size = s.localSize();
+    bool flipX = scale.x < 0, flipY = scale.y < 0;
+    float w = size.x * std::fabs(scale.x) * view.sx, h = size.y * std::fabs(scale.y) * view.sy;
+    if (w < 0.01f || h < 0.01f) return;
+    SDL_FPoint at = view.toScreen(t.position().xy());
+    SDL_FPoint pivot{(flipX ? 1 - s.pivot.x : s.pivot.x) * w, (flipY ? s.pivot.y : 1 - s.pivot.y) * h};
+    SDL_FRect dst{at.x - pivot.x, at.y - pivot.y, w, h};
+    float degrees = -t.rotation();  // world turns counter-clockwise, the screen's y runs down
+    // Glitch: the whole sprite jumps sideways a little, a few times a second.
+    if (look.glitch > 0) {
+        float reach = std::min(8.0f, 0.4f * look.glitch) * std::max(0.5f, h / 100.0f);
+        std::uint32_t r = mix(std::uint32_t(frame_ / 5), std::uint32_t(reinterpret_cast<std::uintptr_t>(&s)));
+        if (r % 3 != 0) dst.x += (float(r % 2001) / 1000.0f - 1.0f) * reach * 0.5f;
+    }
+
+    const PictureCache::Picture* pic = s.picture.empty() ? nullptr : pictures_.get(s.picture);
+    PixelRect pr = pic ? s.sourceRect() : PixelRect{};
+    if (pic && pr.width > 0 && pr.height > 0) {
+        SDL_Rect src{pr.x, pr.y, pr.width, pr.height};
+        SDL_RendererFlip flip = SDL_RendererFlip((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
+        drawPicture(s, pic->texture, src, dst, pivot, degrees, flip, look);
+    } else {
+        drawShape(s, dst, pivot, degrees, look);
+    }
+}
+
+void SdlWorldPainter::drawPicture(const SpriteRenderer& s, SDL_Texture* texture, const SDL_Rect& src,
+                                  const SDL_FRect& dst, SDL_FPoint pivot, float degrees, SDL_RendererFlip flip,
+                                  const Look& look) {
+    Color color = tinted(s.color, look);
+    float unit = std::max(1.0f, std::round(std::min(dst.w, dst.h) / 48.0f));  // effect offsets grow with size
+
+    if (look.aberration > 0 && color.a > 0) {
+        // The red and blue parts split apart sideways.
+        float shift = std::clamp(look.aberration * 120.0f, 1.0f, 10.0f) * unit;
+        float a = color.a * (0.35f + 0.5f * look.aberrationAlpha);
+        SDL_FRect left = dst, right = dst;
+        left.x -= shift;
+        right.x += shift;
+        canvas_.texture(texture, &src, left, {1, 0.15f, 0.15f, a}, degrees, &pivot, flip, SDL_BLENDMODE_ADD);
+        canvas_.texture(texture, &src, right, {0.15f, 0.3f, 1, a}, degrees, &pivot, flip, SDL_BLENDMODE_ADD);
+    }
+    if (look.outline > 0) {
+        if (SDL_Texture* rim = pictures_.silhouette(s.picture)) {
+            // The white shape, a little out in eight directions, behind the picture.
+            float d = 2 * unit;
+            static const float dirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+            Color white{1, 1, 1, look.outline * std::max(look.opacity, 0.0f)};
+            for (auto& dir : dirs) {
+                SDL_FRect r{dst.x + dir[0] * d, dst.y + dir[1] * d, dst.w, dst.h};
+                canvas_.texture(rim, &src, r, white, degrees, &pivot, flip);
+            }
+        }
+    }
+    if (look.glitch > 0 && degrees == 0 && src.h >= kGlitchSlices) {
+        // Horizontal slices, each pushed sideways by its own amount.
+        float reach = std::min(8.0f, 0.4f * look.glitch) * unit;
+        for (int i = 0; i < kGlitchSlices; ++i) {
+            int y0 = src.h * i / kGlitchSlices, y1 = src.h * (i + 1) / kGlitchSlices;
+            int sy0 = flip & SDL_FLIP_VERTICAL ? src.h - y1 : y0, sy1 = flip & SDL_FLIP_VERTICAL ? src.h - y0 : y1;
+            SDL_Rect part{src.x, src.y + sy0, src.w, sy1 - sy0};
+            std::uint32_t r = mix(std::uint32_t(frame_ / 4 + std::uint64_t(i) * 131), std::uint32_t(src.x + i));
+            float off = r % 4 == 0 ? (float(r % 2001) / 1000.0f - 1.0f) * reach : 0;
+            SDL_FRect d{dst.x + off, dst.y + dst.h * float(y0) / float(src.h), dst.w,
+                        dst.h * float(y1 - y0) / float(src.h)};
+            canvas_.texture(texture, &part, d, color, 0, nullptr, flip);
+        }
+    } else {
+        canvas_.texture(texture, &src, dst, color, degrees, &pivot, flip);
+    }
+    if (look.glow > 0) {
+        // Added light in the picture's own colours.
+        float k = look.glow / (look.glow + 10.0f);
+        canvas_.texture(texture, &src, dst, {color.r, color.g, color.b, color.a * k}, degrees, &pivot, flip,
+                        SDL_BLENDMODE_ADD);
+    }
+}
+
+void SdlWorldPainter::drawShape(const SpriteRenderer& s, const SDL_FRect& dst, SDL_FPoint pivot, float degrees,
+                                const Look& look) {
+    Color color = tinted(s.color, look);
+    SDL_FPoint about{dst.x + pivot.x, dst.y + pivot.y};
+    SDL_FPoint centre = rotateAbout({dst.x + dst.w / 2, dst.y + dst.h / 2}, about, degrees);
+    auto paint = [&](float grow, Color c) {
+        if (s.shape == SpriteShape::Ellipse) {
+            canvas_.fillEllipse(centre, {dst.w / 2 + grow, dst.h / 2 + grow}, degrees, c);
+        } else if (degrees == 0) {
+            canvas_.fillRect({dst.x - grow, dst.y - grow, dst.w + 2 * grow, dst.h + 2 * grow}, c);
+        } else {
+            SDL_FPoint corners[4] = {{dst.x - grow, dst.y - grow}, {dst.x + dst.w + grow, dst.y - grow},
+                                     {dst.x + dst.w + grow, dst.y + dst.h + grow}, {dst.x - grow, dst.y + dst.h + grow}};
+            for (auto& p : corners) p = rotateAbout(p, about, degrees);
+            canvas_.fillQuad(corners, c);
+        }
+    };
+    if (look.outline > 0) paint(2, {1, 1, 1, look.outline * look.opacity});
+    if (look.aberration > 0) {
+        float shift = std::clamp(look.aberration * 120.0f, 1.0f, 10.0f);
+        canvas_.fillRect({dst.x - shift, dst.y, dst.w, dst.h}, {1, 0.15f, 0.15f, color.a * 0.4f}, SDL_BLENDMODE_ADD);
+        canvas_.fillRect({dst.x + shift, dst.y, dst.w, dst.h}, {0.15f, 0.3f, 1, color.a * 0.4f}, SDL_BLENDMODE_ADD);
+    }
+    paint(0, color);
+    if (look.glow > 0) {
+        float k = look.glow / (look.glow + 10.0f);
+        canvas_.fillRect(dst, {color.r, color.g, color.b, color.a * k}, SDL_BLENDMODE_ADD);
+    }
+    if (s.label.empty() || dst.h < 6) return;
+    int px = std::clamp(int(std::lround(std::min(dst.h * 0.3f, 40.0f))), 8, 40);
+    int wrap = std::max(8, int(dst.w * 0.92f));
+    if (const TextCache::Text* t = texts_.get(s.label, px, false, wrap, TextCache::Align::Center)) {
+        Color lc = s.labelColor;
+        lc.a *= look.opacity;
+        SDL_FRect r{std::round(centre.x - float(t->width) / 2), std::round(centre.y - float(t->height) / 2),
+                    float(t->width), float(t->height)};
+        canvas_.texture(t->texture, nullptr, r, lc);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Particles, light, overlays
+
+SDL_Texture* SdlWorldPainter::softDot() {
+    if (softDot_) return softDot_;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kDotSize, kDotSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    auto* px = static_cast<Uint32*>(s->pixels);
+    float r = kDotSize / 2.0f;
+    for (int y = 0; y < kDotSize; ++y)
+        for (int x = 0; x < kDotSize; ++x) {
+            float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r) / r;
+            float a = clamp01(1 - d);
+            a = a * a * (3 - 2 * a);  // smooth edge
+            px[y * (s->pitch / 4) + x] = (Uint32(a * 255) << 24) | 0x00FFFFFFu;
+        }
+    softDot_ = SDL_CreateTextureFromSurface(canvas_.renderer(), s);
+    SDL_FreeSurface(s);
+    if (softDot_) SDL_SetTextureBlendMode(softDot_, SDL_BLENDMODE_BLEND);
+    return softDot_;
+}
+
+void SdlWorldPainter::drawParticles(const ParticleSystem& ps, const WorldView& view) {
+    const PictureCache::Picture* pic = ps.picture.empty() ? nullptr : pictures_.get(ps.picture);
+    SDL_Texture* tex = pic ? pic->texture : softDot();
+    if (!tex) return;
+    for (const Particle& p : ps.particles()) {
+        if (p.size <= 0 || p.color.a <= 0) continue;
+        float w = p.size * view.sx, h = p.size * view.sy;
+        SDL_FPoint c = view.toScreen(p.position);
+        SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+        if (canvas_.visible(dst)) canvas_.texture(tex, nullptr, dst, p.color);
+    }
+}
+
+void SdlWorldPainter::drawLight(const GlobalLight2D& light) {
+    Color t = light.tint();
+    if (t.r >= 1 && t.g >= 1 && t.b >= 1) return;
+    // Multiplies what is drawn so far: the world darkens, the UI (drawn later) does not.
+    Vec2 size = canvas_.size();
+    canvas_.fillRect({0, 0, size.x, size.y}, {t.r, t.g, t.b, 1}, SDL_BLENDMODE_MOD);
+}
+
+void SdlWorldPainter::drawOverlay(const ScreenOverlay& overlay) {
+    if (overlay.color.a <= 0) return;
+    Vec2 size = canvas_.size();
+    canvas_.fillRect({0, 0, size.x, size.y}, overlay.color);
+}
+
+}  // namespace engine

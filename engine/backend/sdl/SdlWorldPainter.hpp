@@ -1,0 +1,88 @@
+#pragma once
+// Draws the world through the main camera: sprites (pictures or plain shapes with labels), tile
+// maps and particle effects in sorting-layer, sorting-order and depth order, then the global
+// light, then the screen overlays below the UI. Material properties show as a 2D renderer can:
+// fade as transparency, outline as a white rim, glow and hue shift as tints, glitch and
+// chromatic aberration as small offsets.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/backend/sdl/WorldView.hpp"
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class SdlCanvas;
+class PictureCache;
+class TextCache;
+class SpriteRenderer;
+class ParticleSystem;
+class GlobalLight2D;
+class ScreenOverlay;
+class Material;
+class SortingLayers;
+
+class SdlWorldPainter {
+public:
+    SdlWorldPainter(SdlCanvas& canvas, PictureCache& pictures, TextCache& texts);
+    ~SdlWorldPainter();
+    SdlWorldPainter(const SdlWorldPainter&) = delete;
+    SdlWorldPainter& operator=(const SdlWorldPainter&) = delete;
+
+    /// Finds what the live scene shows; call once per frame before the drawing calls.
+    void collect(Engine& engine);
+    /// The world and the light.
+    void drawWorld(Engine& engine, const WorldView& view);
+    /// The overlays below the UI (`aboveUi` false) or above it.
+    void drawOverlays(bool aboveUi);
+
+    void drawSprite(const SpriteRenderer& sprite, const WorldView& view);
+    void drawParticles(const ParticleSystem& particles, const WorldView& view);
+    void drawLight(const GlobalLight2D& light);
+    void drawOverlay(const ScreenOverlay& overlay);
+
+private:
+    enum class Kind : std::uint8_t { Sprite, Particles };
+    struct Item {
+        int layer;
+        int order;
+        float z;
+        int sequence;  // scene order, the last tie-breaker
+        Kind kind;
+        const void* what;
+    };
+    /// The look a material gives, read once per sprite.
+    struct Look {
+        float opacity = 1;
+        float outline = 0;
+        float glow = 0;
+        float hue = 0;
+        float glitch = 0;
+        float aberration = 0, aberrationAlpha = 0;
+    };
+    void walk(Engine& engine, GameObject& object);
+    static Look lookOf(const Material* material);
+    static Color tinted(Color c, const Look& look);
+    void drawShape(const SpriteRenderer& sprite, const SDL_FRect& dst, SDL_FPoint pivot, float degrees,
+                   const Look& look);
+    void drawPicture(const SpriteRenderer& sprite, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+                     SDL_FPoint pivot, float degrees, SDL_RendererFlip flip, const Look& look);
+    SDL_Texture* softDot();
+
+    SdlCanvas& canvas_;
+    PictureCache& pictures_;
+    TextCache& texts_;
+    std::vector<Item> items_;
+    std::vector<const ScreenOverlay*> overlays_;
+    const GlobalLight2D* light_ = nullptr;
+    SortingLayers* layers_ = nullptr;  // valid during collect()
+    int sequence_ = 0;
+    std::uint64_t frame_ = 0;
+    SDL_Texture* softDot_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+// Sound through SDL_mixer on SDL's dummy audio device, which plays in real time without
+// speakers: what the mixer's channels do for the audio model's voices.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include <SDL.h>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioService.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/backend/sdl/SdlAudioOutput.hpp"
+#include "engine/backend/sdl/SdlBackend.hpp"
+#include "engine/content/ContentLibrary.hpp"
+#include "engine/core/Engine.hpp"
+#include "support/TestSupport.hpp"
+
+namespace {
+
+using engine::AudioClip;
+using engine::SdlAudioOutput;
+
+// A mono 16-bit tone.
+void writeWav(const std::filesystem::path& file, double seconds, int rate = 22050) {
+    int n = int(seconds * rate);
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + 2 * std::uint32_t(n));
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(std::uint32_t(rate));
+    u32(std::uint32_t(rate) * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(2 * std::uint32_t(n));
+    for (int i = 0; i < n; ++i) u16(std::uint16_t(std::int16_t(8000 * std::sin(i * 0.1))));
+}
+
+class SdlSound : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log.setEcho(false);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        output = SdlAudioOutput::open(log);
+        ASSERT_NE(output, nullptr) << (log.lines().empty() ? "" : log.lines().back().text);
+    }
+    AudioClip clip(const std::string& name, double seconds) {
+        auto file = dir.path() / (name + ".wav");
+        writeWav(file, seconds);
+        AudioClip c;
+        std::string error;
+        EXPECT_TRUE(AudioClip::readHeader(file, c, error)) << error;
+        c.name = name;
+        c.file = file;
+        return c;
+    }
+    // Lets the dummy device play for a while, as frames would.
+    void play(int ms) {
+        for (int t = 0; t < ms; t += 10) {
+            SDL_Delay(10);
+            output->update();
+        }
+    }
+    testing_support::ScratchDir dir;
+    engine::Log log;
+    std::unique_ptr<SdlAudioOutput> output;
+};
+
+TEST_F(SdlSound, VoicesPlayTheirLengthAtTheirVolumeAndStop) {
+    AudioClip beep = clip("beep", 0.15);
+    output->play(1, beep, 0.5f, false);
+    output->play(2, beep, 1.0f, false);
+    EXPECT_TRUE(output->isAudible(1));
+    EXPECT_EQ(output->channelVolume(1), MIX_MAX_VOLUME / 2);
+    output->setVolume(2, 0.25f);
+    EXPECT_EQ(output->channelVolume(2), MIX_MAX_VOLUME / 4);
+
+    output->stop(2);
+    EXPECT_FALSE(output->isAudible(2));
+    EXPECT_TRUE(output->isAudible(1));
+    play(500);
+    EXPECT_FALSE(output->isAudible(1));
+
+    // Calls for voices that are over, or that never were, change nothing.
+    output->setVolume(1, 1);
+    output->stop(77);
+    output->setLoop(77, true);
+}
+
+TEST_F(SdlSound, ManyOneShotsAtOnce) {
+    AudioClip hit = clip("hit", 1.0);
+    const int many = 48;  // more than the mixer's first channels
+    for (int v = 1; v <= many; ++v) output->playOneShot(engine::VoiceId(v), hit, 0.3f);
+    int audible = 0;
+    for (int v = 1; v <= many; ++v) audible += output->isAudible(engine::VoiceId(v));
+    EXPECT_EQ(audible, many);
+    EXPECT_GE(output->channelCount(), many);
+}
+
+TEST_F(SdlSound, LoopingPlaysOnUntilTurnedOffThenFinishesThePass) {
+    AudioClip hum = clip("hum", 0.1);
+    output->play(1, hum, 1, true);
+    play(350);
+    EXPECT_TRUE(output->isAudible(1));  // more than three times its length
+
+    output->setLoop(1, false);
+    play(400);
+    EXPECT_FALSE(output->isAudible(1));
+
+    // Looping asked for while a voice plays once: it goes on past its end.
+    output->play(2, hum, 1, false);
+    output->setLoop(2, true);
+    play(350);
+    EXPECT_TRUE(output->isAudible(2));
+    output->stop(2);
+    EXPECT_FALSE(output->isAudible(2));
+}
+
+TEST_F(SdlSound, AClipThatCannotBeDecodedIsReportedOnceAndSilent) {
+    AudioClip broken;
+    broken.name = "broken";
+    broken.file = dir.path() / "broken.wav";
+    std::ofstream(broken.file) << "not a sound";
+    output->play(1, broken, 1, false);
+    output->play(2, broken, 1, false);
+    EXPECT_FALSE(output->isAudible(1));
+    EXPECT_FALSE(output->isAudible(2));
+    EXPECT_EQ(log.count("broken"), 1);
+}
+
+TEST(SdlSoundDevice, NoDeviceMeansSilenceAndOneLine) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    engine::Log log;
+    log.setEcho(false);
+    EXPECT_EQ(SdlAudioOutput::open(log), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("playing silently"));
+}
+
+TEST(SdlSoundDevice, SourcesOfTheSceneAreHeardThroughTheBackend) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    testing_support::ScratchDir content, data;
+    std::ofstream(content.path() / "game.json") << R"({"referenceResolution": [160, 90]})";
+    std::filesystem::create_directories(content.path() / "sounds");
+    writeWav(content.path() / "sounds" / "music.wav", 0.2);
+
+    engine::EngineOptions o;
+    o.contentDir = content.path();
+    o.dataDir = data.path();
+    o.echoLog = false;
+    engine::Engine e(o);
+    engine::SdlBackend::Options bo;
+    bo.offscreen = true;
+    bo.audio = true;
+    std::string error;
+    auto backend = engine::SdlBackend::create(e, bo, error);
+    ASSERT_NE(backend, nullptr) << error;
+    ASSERT_NE(backend->audio(), nullptr);
+    e.setBackend(backend.get());
+    EXPECT_EQ(e.service<engine::AudioService>().output(), backend->audio());
+
+    e.content().addScene("S", {{"objects", {{{"name", "Radio"}, {"components", {{{"type", "AudioSource"}, {"clip", "music"}, {"loop", true}, {"playOnAwake", true}}}}}}}});
+    ASSERT_TRUE(e.loadSceneNow("S"));
+    e.frame(1.0 / 60);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    e.find("Radio")->getComponent<engine::AudioSource>()->stop();
+    e.frame(1.0 / 60);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+
+    e.setBackend(nullptr);
+    backend.reset();
+    EXPECT_EQ(e.service<engine::AudioService>().output(), nullptr);
+}
+
+}  // namespace

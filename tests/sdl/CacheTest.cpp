@@ -3,6 +3,7 @@
 
 #include "SdlFixture.hpp"
 #include "engine/backend/sdl/SdlDisplay.hpp"
+#include "engine/backend/sdl/PrescaledTextures.hpp"
 #include "engine/backend/sdl/SdlSceneRenderer.hpp"
 
 namespace {
@@ -87,6 +88,42 @@ TEST(SdlPictureCache, ReadsOnceAndReportsMissingFilesOnce) {
 
     EXPECT_EQ(pictures.get("../outside.png"), nullptr);
     EXPECT_TRUE(game->log().contains("not a path inside the content folder"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlPrescaledTextures, CopiesWhatIsDrawnTwiceAndDropsWhatIsNotDrawn) {
+    SdlFixture game;
+    game.writePicture("tile", 8, 8, {10, 200, 10, 255});
+    auto& pictures = game.backend->renderer().pictures();
+    engine::PrescaledTextures copies(game.backend->display().renderer());
+    SDL_Texture* tex = pictures.get("tile")->texture;
+    SDL_Rect src{0, 0, 8, 8};
+    SDL_Color white{255, 255, 255, 255};
+
+    EXPECT_EQ(copies.get(tex, src, 32, 32, SDL_FLIP_NONE, 0, white), nullptr);  // seen once: not yet
+    EXPECT_EQ(copies.get(tex, src, 32, 32, SDL_FLIP_NONE, 0, white), nullptr);  // nor twice in one frame
+    copies.endFrame();
+    const auto* big = copies.get(tex, src, 32, 32, SDL_FLIP_NONE, 0, white);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->width, 32);
+    EXPECT_EQ(big->height, 32);
+    // A turned copy holds the whole turned box.
+    copies.get(tex, src, 32, 16, SDL_FLIP_NONE, 45, white);
+    copies.endFrame();
+    const auto* turned = copies.get(tex, src, 32, 16, SDL_FLIP_NONE, 45, white);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_GE(turned->width, 33);
+    EXPECT_GE(turned->height, 33);
+
+    // Only the turned one stays in use; the other goes after a few seconds.
+    for (int i = 0; i < 300; ++i) {
+        copies.get(tex, src, 32, 16, SDL_FLIP_NONE, 45, white);
+        copies.endFrame();
+    }
+    EXPECT_EQ(copies.size(), 1u);
 }
 
 }  // namespace

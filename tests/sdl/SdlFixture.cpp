@@ -15,7 +15,9 @@ namespace sdl_testing {
 SdlFixture::SdlFixture(int width, int height) {
     namespace fs = std::filesystem;
     std::ofstream(content.path() / "game.json")
-        << nlohmann::json{{"title", "Test"}, {"appName", "sdltest"}, {"referenceResolution", {width, height}}}.dump();
+        << nlohmann::json{{"title", "Test"}, {"appName", "sdltest"}, {"referenceResolution", {width, height}},
+                       {"sortingLayers", {"Background", "Default", "Foreground"}}}
+               .dump();
     fs::create_directory_symlink(fs::path(GAME_CONTENT_DIR) / "fonts", content.path() / "fonts");
     fs::create_directories(content.path() / "pictures");
 

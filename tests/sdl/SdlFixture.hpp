@@ -2,6 +2,7 @@
 // An engine with an offscreen SDL backend on a scratch content folder (the shipped fonts, small
 // generated pictures), for tests that look at the picture or push SDL events.
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -36,6 +37,21 @@ private:
     SDL_Surface* shot_ = nullptr;  // the picture read back, until the next frame
     void forgetShot();
 };
+
+/// Runs `checks` on the first frame, where pictures are stretched as they are drawn, and again
+/// two frames later, when the software renderer draws them from copies made at their size.
+template <class F> void bothWays(SdlFixture& game, F&& checks) {
+    game.frames(1);
+    {
+        SCOPED_TRACE("first frame");
+        checks();
+    }
+    game.frames(2);
+    {
+        SCOPED_TRACE("later frames");
+        checks();
+    }
+}
 
 /// True when two colours differ by at most `tolerance` in every channel.
 bool near(SDL_Color a, SDL_Color b, int tolerance = 12);

@@ -7,6 +7,27 @@
 
 namespace engine {
 
+namespace {
+bool isOpaque(SDL_Surface* s) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(s->format->format) && !(s->format->palette && s->format->palette->ncolors)) return true;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+}  // namespace
+
 PictureCache::~PictureCache() { clear(); }
 
 void PictureCache::clear() {
@@ -39,6 +60,7 @@ PictureCache::Picture PictureCache::load(std::string_view name) {
         return {};
     }
     Picture p;
+    p.opaque = isOpaque(surface);
     p.file = path->string();
     p.width = surface->w;
     p.height = surface->h;

@@ -20,6 +20,8 @@ public:
         /// The picture's shape in white (its alpha kept), for outlines; made on first use.
         SDL_Texture* silhouette = nullptr;
         std::string file;
+        /// Every pixel fully opaque: it may be copied without blending.
+        bool opaque = false;
     };
 
     PictureCache(SDL_Renderer* renderer, const ContentLibrary& content, Log& log)

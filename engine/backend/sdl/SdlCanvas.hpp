@@ -1,13 +1,14 @@
 #pragma once
 // The few drawing operations the painters need, in screen pixels with SDL's origin (top left):
-// filled rectangles, quads and ellipses, tinted textures (rotated, mirrored, blended), outlines.
+// filled rectangles and their borders, tinted textures (turned, mirrored, blended). Shapes other
+// than upright rectangles are drawn as tinted pictures of a disc or a square.
 #include <SDL.h>
-
-#include <vector>
 
 #include "engine/core/Math.hpp"
 
 namespace engine {
+
+class PrescaledTextures;
 
 class SdlCanvas {
 public:
@@ -23,15 +24,19 @@ public:
     void fillRect(const SDL_FRect& r, Color c, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
     /// A rectangle's border, `thickness` pixels wide, drawn inside it.
     void outlineRect(const SDL_FRect& r, float thickness, Color c);
-    /// A convex quad, corners in order around it.
-    void fillQuad(const SDL_FPoint corners[4], Color c);
-    /// An ellipse with radii `radius`, turned by `degrees` (clockwise on screen).
-    void fillEllipse(SDL_FPoint center, SDL_FPoint radius, float degrees, Color c);
     /// A texture (or part of it) into `dst`, tinted and faded by `tint`; turned by `degrees`
     /// (clockwise on screen) about `center`, a point of `dst`.
     void texture(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, Color tint,
                  double degrees = 0, const SDL_FPoint* center = nullptr,
                  SDL_RendererFlip flip = SDL_FLIP_NONE, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+
+    /// The same for a texture that lives as long as the renderer (a picture): with copies at
+    /// their drawn size (see setPrescaled), it is blitted one to one.
+    void picture(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, double degrees = 0,
+                 const SDL_FPoint* center = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE,
+                 SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+    /// Copies at size for pictures; for the software renderer, which stretches slowly.
+    void setPrescaled(PrescaledTextures* copies) { prescaled_ = copies; }
 
     /// Draws nothing when the rectangle lies wholly off the screen.
     bool visible(const SDL_FRect& r) const {
@@ -40,9 +45,8 @@ public:
 
 private:
     SDL_Renderer* renderer_;
+    PrescaledTextures* prescaled_ = nullptr;
     Vec2 size_{};
-    std::vector<SDL_Vertex> vertices_;  // reused between shapes
-    std::vector<int> indices_;
 };
 
 }  // namespace engine

@@ -15,6 +15,8 @@ constexpr float kMaxDesktopShare = 0.85f;
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayOptions& options, std::string& error) {
+    // Pictures drawn larger or smaller than they are come out smooth (tile maps ask for sharp).
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     std::unique_ptr<SdlDisplay> d(new SdlDisplay());
     d->reference_ = {std::max(1.0f, options.referenceSize.x), std::max(1.0f, options.referenceSize.y)};
     bool ok = options.offscreen ? d->openOffscreen(options, error) : d->openWindow(options, error);
@@ -38,7 +40,6 @@ bool SdlDisplay::openWindow(const DisplayOptions& o, std::string& error) {
         return false;
     }
     videoInit_ = true;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The phone's back key arrives as a key (the game's "back") instead of closing the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 

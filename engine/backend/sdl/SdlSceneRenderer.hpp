@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include "engine/backend/sdl/PictureCache.hpp"
+#include "engine/backend/sdl/PrescaledTextures.hpp"
 #include "engine/backend/sdl/SdlCanvas.hpp"
+#include "engine/backend/sdl/SdlUiPainter.hpp"
 #include "engine/backend/sdl/SdlWorldPainter.hpp"
 #include "engine/backend/sdl/TextCache.hpp"
 #include "engine/core/Math.hpp"
@@ -30,8 +32,10 @@ public:
 private:
     PictureCache pictures_;
     TextCache texts_;
+    PrescaledTextures prescaled_;
     SdlCanvas canvas_;
     SdlWorldPainter world_;
+    SdlUiPainter ui_;
 };
 
 }  // namespace engine

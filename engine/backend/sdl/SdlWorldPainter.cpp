@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/backend/sdl/PictureCache.hpp"
 #include "engine/backend/sdl/SdlCanvas.hpp"
@@ -13,11 +15,14 @@
 #include "engine/render/ScreenOverlay.hpp"
 #include "engine/render/SortingLayers.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/tilemap/Tilemap.hpp"
 
 namespace engine {
 
 namespace {
 constexpr int kDotSize = 32;
+constexpr int kDiscSize = 128;
+constexpr int kSquareSize = 4;
 constexpr int kGlitchSlices = 6;
 
 // A small, stable hash: glitch offsets change a few times a second and are the same in every
@@ -56,7 +61,8 @@ SdlWorldPainter::SdlWorldPainter(SdlCanvas& canvas, PictureCache& pictures, Text
     : canvas_(canvas), pictures_(pictures), texts_(texts) {}
 
 SdlWorldPainter::~SdlWorldPainter() {
-    if (softDot_) SDL_DestroyTexture(softDot_);
+    for (SDL_Texture* t : {softDot_, disc_, whiteSquare_})
+        if (t) SDL_DestroyTexture(t);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -70,14 +76,31 @@ void SdlWorldPainter::collect(Engine& engine) {
     ++frame_;
     layers_ = &engine.service<SortingLayers>();
     for (std::size_t i = 0; i < engine.rootCount(); ++i) walk(engine, engine.root(i));
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    // The scene order makes the order total, so a plain sort (which needs no buffer) is stable.
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.z != b.z) return a.z > b.z;  // farther from the camera (larger z) first
         return a.sequence < b.sequence;
     });
-    std::stable_sort(overlays_.begin(), overlays_.end(),
-                     [](const ScreenOverlay* a, const ScreenOverlay* b) { return a->sortingOrder < b->sortingOrder; });
+    // Few overlays: an insertion sort keeps scene order among equals without a buffer.
+    for (std::size_t i = 1; i < overlays_.size(); ++i)
+        for (std::size_t j = i; j > 0 && overlays_[j - 1]->sortingOrder > overlays_[j]->sortingOrder; --j)
+            std::swap(overlays_[j - 1], overlays_[j]);
+}
+
+SdlWorldPainter::Drawn SdlWorldPainter::drawnOf(const Component& c) {
+    const std::type_info* type = &typeid(c);
+    for (auto& [t, d] : kinds_)
+        if (t == type) return d;
+    Drawn d = dynamic_cast<const SpriteRenderer*>(&c)  ? Drawn::Sprite
+              : dynamic_cast<const ParticleSystem*>(&c) ? Drawn::Particles
+              : dynamic_cast<const Tilemap*>(&c)        ? Drawn::Tiles
+              : dynamic_cast<const GlobalLight2D*>(&c)  ? Drawn::Light
+              : dynamic_cast<const ScreenOverlay*>(&c)  ? Drawn::Overlay
+                                                        : Drawn::Nothing;
+    kinds_.emplace_back(type, d);
+    return d;
 }
 
 void SdlWorldPainter::walk(Engine& engine, GameObject& o) {
@@ -85,17 +108,31 @@ void SdlWorldPainter::walk(Engine& engine, GameObject& o) {
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
         Component& c = o.component(i);
         if (c.isRemoved() || !c.enabled()) continue;
-        if (auto* s = dynamic_cast<const SpriteRenderer*>(&c)) {
-            items_.push_back({layers_->index(s->sortingLayer), s->sortingOrder,
-                              o.transform().position().z, sequence_++, Kind::Sprite, s});
-        } else if (auto* p = dynamic_cast<const ParticleSystem*>(&c)) {
-            if (p->particleCount() > 0)
-                items_.push_back({layers_->index(p->sortingLayer), p->sortingOrder,
-                                  o.transform().position().z, sequence_++, Kind::Particles, p});
-        } else if (auto* l = dynamic_cast<const GlobalLight2D*>(&c)) {
-            if (!light_) light_ = l;  // the first one in scene order counts
-        } else if (auto* v = dynamic_cast<const ScreenOverlay*>(&c)) {
-            overlays_.push_back(v);
+        switch (drawnOf(c)) {
+            case Drawn::Sprite: {
+                auto& s = static_cast<SpriteRenderer&>(c);
+                items_.push_back({layers_->index(s.sortingLayer), s.sortingOrder, o.transform().position().z,
+                                  sequence_++, Kind::Sprite, &s});
+                break;
+            }
+            case Drawn::Particles: {
+                auto& p = static_cast<ParticleSystem&>(c);
+                if (p.particleCount() > 0)
+                    items_.push_back({layers_->index(p.sortingLayer), p.sortingOrder, o.transform().position().z,
+                                      sequence_++, Kind::Particles, &p});
+                break;
+            }
+            case Drawn::Tiles: {
+                auto& t = static_cast<Tilemap&>(c);
+                items_.push_back({layers_->index(""), t.sortingOrder, o.transform().position().z, sequence_++,
+                                  Kind::Tiles, &t});
+                break;
+            }
+            case Drawn::Light:
+                if (!light_) light_ = &static_cast<const GlobalLight2D&>(c);  // the first in scene order counts
+                break;
+            case Drawn::Overlay: overlays_.push_back(&static_cast<const ScreenOverlay&>(c)); break;
+            case Drawn::Nothing: break;
         }
     }
     for (std::size_t i = 0; i < o.childCount(); ++i) walk(engine, o.child(i));
@@ -106,6 +143,7 @@ void SdlWorldPainter::drawWorld(Engine&, const WorldView& view) {
         switch (item.kind) {
             case Kind::Sprite: drawSprite(*static_cast<const SpriteRenderer*>(item.what), view); break;
             case Kind::Particles: drawParticles(*static_cast<const ParticleSystem*>(item.what), view); break;
+            case Kind::Tiles: drawTilemap(*static_cast<Tilemap*>(item.what), view); break;
         }
     }
     if (light_) drawLight(*light_);
@@ -165,7 +203,8 @@ void SdlWorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view)
     // Glitch: the whole sprite jumps sideways a little, a few times a second.
     if (look.glitch > 0) {
         float reach = std::min(8.0f, 0.4f * look.glitch) * std::max(0.5f, h / 100.0f);
-        std::uint32_t r = mix(std::uint32_t(frame_ / 5), std::uint32_t(reinterpret_cast<std::uintptr_t>(&s)));
+        auto seed = std::uint32_t(std::hash<std::string>{}(s.gameObject().name()));  // the same every run
+        std::uint32_t r = mix(std::uint32_t(frame_ / 5), seed);
         if (r % 3 != 0) dst.x += (float(r % 2001) / 1000.0f - 1.0f) * reach * 0.5f;
     }
 
@@ -174,17 +213,20 @@ void SdlWorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view)
     if (pic && pr.width > 0 && pr.height > 0) {
         SDL_Rect src{pr.x, pr.y, pr.width, pr.height};
         SDL_RendererFlip flip = SDL_RendererFlip((flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0));
-        drawPicture(s, pic->texture, src, dst, pivot, degrees, flip, look);
+        drawPicture(s, *pic, src, dst, pivot, degrees, flip, look);
     } else {
         drawShape(s, dst, pivot, degrees, look);
     }
 }
 
-void SdlWorldPainter::drawPicture(const SpriteRenderer& s, SDL_Texture* texture, const SDL_Rect& src,
+void SdlWorldPainter::drawPicture(const SpriteRenderer& s, const PictureCache::Picture& pic, const SDL_Rect& src,
                                   const SDL_FRect& dst, SDL_FPoint pivot, float degrees, SDL_RendererFlip flip,
                                   const Look& look) {
+    SDL_Texture* texture = pic.texture;
     Color color = tinted(s.color, look);
     float unit = std::max(1.0f, std::round(std::min(dst.w, dst.h) / 48.0f));  // effect offsets grow with size
+    // An opaque picture drawn whole and unturned is a plain copy: much the fastest blit.
+    SDL_BlendMode blend = pic.opaque && color.a >= 1 && degrees == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 
     if (look.aberration > 0 && color.a > 0) {
         // The red and blue parts split apart sideways.
@@ -193,8 +235,8 @@ void SdlWorldPainter::drawPicture(const SpriteRenderer& s, SDL_Texture* texture,
         SDL_FRect left = dst, right = dst;
         left.x -= shift;
         right.x += shift;
-        canvas_.texture(texture, &src, left, {1, 0.15f, 0.15f, a}, degrees, &pivot, flip, SDL_BLENDMODE_ADD);
-        canvas_.texture(texture, &src, right, {0.15f, 0.3f, 1, a}, degrees, &pivot, flip, SDL_BLENDMODE_ADD);
+        canvas_.picture(texture, src, left, {1, 0.15f, 0.15f, a}, degrees, &pivot, flip, SDL_BLENDMODE_ADD);
+        canvas_.picture(texture, src, right, {0.15f, 0.3f, 1, a}, degrees, &pivot, flip, SDL_BLENDMODE_ADD);
     }
     if (look.outline > 0) {
         if (SDL_Texture* rim = pictures_.silhouette(s.picture)) {
@@ -204,7 +246,7 @@ void SdlWorldPainter::drawPicture(const SpriteRenderer& s, SDL_Texture* texture,
             Color white{1, 1, 1, look.outline * std::max(look.opacity, 0.0f)};
             for (auto& dir : dirs) {
                 SDL_FRect r{dst.x + dir[0] * d, dst.y + dir[1] * d, dst.w, dst.h};
-                canvas_.texture(rim, &src, r, white, degrees, &pivot, flip);
+                canvas_.picture(rim, src, r, white, degrees, &pivot, flip);
             }
         }
     }
@@ -219,15 +261,15 @@ void SdlWorldPainter::drawPicture(const SpriteRenderer& s, SDL_Texture* texture,
             float off = r % 4 == 0 ? (float(r % 2001) / 1000.0f - 1.0f) * reach : 0;
             SDL_FRect d{dst.x + off, dst.y + dst.h * float(y0) / float(src.h), dst.w,
                         dst.h * float(y1 - y0) / float(src.h)};
-            canvas_.texture(texture, &part, d, color, 0, nullptr, flip);
+            canvas_.picture(texture, part, d, color, 0, nullptr, flip);
         }
     } else {
-        canvas_.texture(texture, &src, dst, color, degrees, &pivot, flip);
+        canvas_.picture(texture, src, dst, color, degrees, &pivot, flip, blend);
     }
     if (look.glow > 0) {
         // Added light in the picture's own colours.
         float k = look.glow / (look.glow + 10.0f);
-        canvas_.texture(texture, &src, dst, {color.r, color.g, color.b, color.a * k}, degrees, &pivot, flip,
+        canvas_.picture(texture, src, dst, {color.r, color.g, color.b, color.a * k}, degrees, &pivot, flip,
                         SDL_BLENDMODE_ADD);
     }
 }
@@ -237,28 +279,29 @@ void SdlWorldPainter::drawShape(const SpriteRenderer& s, const SDL_FRect& dst, S
     Color color = tinted(s.color, look);
     SDL_FPoint about{dst.x + pivot.x, dst.y + pivot.y};
     SDL_FPoint centre = rotateAbout({dst.x + dst.w / 2, dst.y + dst.h / 2}, about, degrees);
-    auto paint = [&](float grow, Color c) {
-        if (s.shape == SpriteShape::Ellipse) {
-            canvas_.fillEllipse(centre, {dst.w / 2 + grow, dst.h / 2 + grow}, degrees, c);
-        } else if (degrees == 0) {
-            canvas_.fillRect({dst.x - grow, dst.y - grow, dst.w + 2 * grow, dst.h + 2 * grow}, c);
-        } else {
-            SDL_FPoint corners[4] = {{dst.x - grow, dst.y - grow}, {dst.x + dst.w + grow, dst.y - grow},
-                                     {dst.x + dst.w + grow, dst.y + dst.h + grow}, {dst.x - grow, dst.y + dst.h + grow}};
-            for (auto& p : corners) p = rotateAbout(p, about, degrees);
-            canvas_.fillQuad(corners, c);
-        }
+    // Shapes are pictures too (a white disc, a white square), tinted: the same fast path as
+    // sprites, turned and scaled copies included.
+    SDL_Texture* shape = s.shape == SpriteShape::Ellipse ? disc() : whiteSquare();
+    int side = s.shape == SpriteShape::Ellipse ? kDiscSize : kSquareSize;
+    auto paint = [&](float grow, Color c, SDL_BlendMode blend) {
+        if (!shape) return;
+        // An opaque unturned square is copied without blending.
+        if (blend == SDL_BLENDMODE_BLEND && c.a >= 1 && degrees == 0 && s.shape == SpriteShape::Rectangle)
+            blend = SDL_BLENDMODE_NONE;
+        SDL_FRect r{dst.x - grow, dst.y - grow, dst.w + 2 * grow, dst.h + 2 * grow};
+        SDL_FPoint p{pivot.x + grow, pivot.y + grow};
+        canvas_.picture(shape, {0, 0, side, side}, r, c, degrees, &p, SDL_FLIP_NONE, blend);
     };
-    if (look.outline > 0) paint(2, {1, 1, 1, look.outline * look.opacity});
+    if (look.outline > 0) paint(2, {1, 1, 1, look.outline * look.opacity}, SDL_BLENDMODE_BLEND);
     if (look.aberration > 0) {
         float shift = std::clamp(look.aberration * 120.0f, 1.0f, 10.0f);
         canvas_.fillRect({dst.x - shift, dst.y, dst.w, dst.h}, {1, 0.15f, 0.15f, color.a * 0.4f}, SDL_BLENDMODE_ADD);
         canvas_.fillRect({dst.x + shift, dst.y, dst.w, dst.h}, {0.15f, 0.3f, 1, color.a * 0.4f}, SDL_BLENDMODE_ADD);
     }
-    paint(0, color);
+    paint(0, color, SDL_BLENDMODE_BLEND);
     if (look.glow > 0) {
         float k = look.glow / (look.glow + 10.0f);
-        canvas_.fillRect(dst, {color.r, color.g, color.b, color.a * k}, SDL_BLENDMODE_ADD);
+        paint(0, {color.r, color.g, color.b, color.a * k}, SDL_BLENDMODE_ADD);
     }
     if (s.label.empty() || dst.h < 6) return;
     int px = std::clamp(int(std::lround(std::min(dst.h * 0.3f, 40.0f))), 8, 40);
@@ -273,37 +316,116 @@ void SdlWorldPainter::drawShape(const SpriteRenderer& s, const SDL_FRect& dst, S
 }
 
 // ---------------------------------------------------------------------------------------------
+// Tile maps
+
+void SdlWorldPainter::drawTilemap(Tilemap& map, const WorldView& view) {
+    if (!map.data()) return;
+    const Transform& t = map.transform();
+    // The object's mapping of local points into the world, taken apart once for the whole map.
+    Vec3 o3 = t.localToWorld({0, 0, 0});
+    Vec2 origin = o3.xy();
+    Vec2 ex = t.localToWorld({1, 0, 0}).xy() - origin, ey = t.localToWorld({0, 1, 0}).xy() - origin;
+    float degrees = -std::atan2(ex.y, ex.x) * 180.0f / 3.14159265f;
+    bool turned = std::fabs(degrees) > 0.01f;
+    bool mirrorX = ex.x < 0 && !turned, mirrorY = ey.y < 0 && !turned;
+    float ux = ex.length() * view.sx, uy = ey.length() * view.sy;  // pixels per local unit
+    const TiledTileset* lastSet = nullptr;
+    const PictureCache::Picture* picture = nullptr;
+
+    map.forEachTile([&](const TiledLayer& layer, int, int, Rect local, const TileRef& tile) {
+        if (tile.tileset != lastSet) {
+            lastSet = tile.tileset;
+            picture = tile.tileset ? pictures_.get(tile.tileset->image) : nullptr;
+            // Sharp: smoothing would bleed the sheet's neighbouring tiles into the edges.
+            if (picture) SDL_SetTextureScaleMode(picture->texture, SDL_ScaleModeNearest);
+        }
+        Color tint = map.color;
+        tint.a *= layer.opacity;
+        Vec2 c = (local.min + local.max) * 0.5f;
+        SDL_FPoint at = view.toScreen(origin + ex * c.x + ey * c.y);
+        float w = (local.max.x - local.min.x) * ux, h = (local.max.y - local.min.y) * uy;
+        SDL_FRect dst{at.x - w / 2, at.y - h / 2, w, h};
+        if (!turned) {
+            // Whole-pixel edges, so that neighbouring tiles meet without seams.
+            float x0 = std::round(dst.x), y0 = std::round(dst.y);
+            dst = {x0, y0, std::round(dst.x + w) - x0, std::round(dst.y + h) - y0};
+        }
+        if (!canvas_.visible(dst)) return;
+        if (!picture) {
+            canvas_.fillRect(dst, {tint.r * 0.6f, tint.g * 0.6f, tint.b * 0.6f, tint.a});
+            return;
+        }
+        // Tiled's flags: a diagonal flip is a turn by a quarter with a mirror on top.
+        bool fh = tile.flipHorizontal != mirrorX, fv = tile.flipVertical != mirrorY;
+        double angle = degrees;
+        int flip = 0;
+        if (tile.flipDiagonal) {
+            angle += 90;
+            if (!fh) flip |= SDL_FLIP_VERTICAL;
+            if (fv) flip |= SDL_FLIP_HORIZONTAL;
+        } else {
+            if (fh) flip |= SDL_FLIP_HORIZONTAL;
+            if (fv) flip |= SDL_FLIP_VERTICAL;
+        }
+        SDL_Rect src{tile.x, tile.y, tile.width, tile.height};
+        canvas_.picture(picture->texture, src, dst, tint, angle, nullptr, SDL_RendererFlip(flip),
+                        picture->opaque && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
 // Particles, light, overlays
 
-SDL_Texture* SdlWorldPainter::softDot() {
-    if (softDot_) return softDot_;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kDotSize, kDotSize, 32, SDL_PIXELFORMAT_ARGB8888);
+SDL_Texture* SdlWorldPainter::makeRound(int size, bool soft) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     auto* px = static_cast<Uint32*>(s->pixels);
-    float r = kDotSize / 2.0f;
-    for (int y = 0; y < kDotSize; ++y)
-        for (int x = 0; x < kDotSize; ++x) {
-            float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r) / r;
-            float a = clamp01(1 - d);
-            a = a * a * (3 - 2 * a);  // smooth edge
+    float r = float(size) / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = std::hypot(float(x) + 0.5f - r, float(y) + 0.5f - r);
+            float a = soft ? clamp01(1 - d / r) : clamp01(r - d);  // a glow, or a disc with a smooth rim
+            if (soft) a = a * a * (3 - 2 * a);
             px[y * (s->pitch / 4) + x] = (Uint32(a * 255) << 24) | 0x00FFFFFFu;
         }
-    softDot_ = SDL_CreateTextureFromSurface(canvas_.renderer(), s);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(canvas_.renderer(), s);
     SDL_FreeSurface(s);
-    if (softDot_) SDL_SetTextureBlendMode(softDot_, SDL_BLENDMODE_BLEND);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+SDL_Texture* SdlWorldPainter::softDot() {
+    if (!softDot_) softDot_ = makeRound(kDotSize, true);
     return softDot_;
+}
+
+SDL_Texture* SdlWorldPainter::disc() {
+    if (!disc_) disc_ = makeRound(kDiscSize, false);
+    return disc_;
+}
+
+SDL_Texture* SdlWorldPainter::whiteSquare() {
+    if (whiteSquare_) return whiteSquare_;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSquareSize, kSquareSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, 0xFFFFFFFFu);
+    whiteSquare_ = SDL_CreateTextureFromSurface(canvas_.renderer(), s);
+    SDL_FreeSurface(s);
+    if (whiteSquare_) SDL_SetTextureBlendMode(whiteSquare_, SDL_BLENDMODE_BLEND);
+    return whiteSquare_;
 }
 
 void SdlWorldPainter::drawParticles(const ParticleSystem& ps, const WorldView& view) {
     const PictureCache::Picture* pic = ps.picture.empty() ? nullptr : pictures_.get(ps.picture);
     SDL_Texture* tex = pic ? pic->texture : softDot();
     if (!tex) return;
+    SDL_Rect src = pic ? SDL_Rect{0, 0, pic->width, pic->height} : SDL_Rect{0, 0, kDotSize, kDotSize};
     for (const Particle& p : ps.particles()) {
         if (p.size <= 0 || p.color.a <= 0) continue;
         float w = p.size * view.sx, h = p.size * view.sy;
         SDL_FPoint c = view.toScreen(p.position);
         SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
-        if (canvas_.visible(dst)) canvas_.texture(tex, nullptr, dst, p.color);
+        if (canvas_.visible(dst)) canvas_.picture(tex, src, dst, p.color);
     }
 }
 

@@ -7,8 +7,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
+#include "engine/backend/sdl/PictureCache.hpp"
 #include "engine/backend/sdl/WorldView.hpp"
 #include "engine/core/Math.hpp"
 
@@ -16,11 +19,12 @@ namespace engine {
 
 class Engine;
 class GameObject;
+class Component;
 class SdlCanvas;
-class PictureCache;
 class TextCache;
 class SpriteRenderer;
 class ParticleSystem;
+class Tilemap;
 class GlobalLight2D;
 class ScreenOverlay;
 class Material;
@@ -42,18 +46,19 @@ public:
 
     void drawSprite(const SpriteRenderer& sprite, const WorldView& view);
     void drawParticles(const ParticleSystem& particles, const WorldView& view);
+    void drawTilemap(Tilemap& tilemap, const WorldView& view);
     void drawLight(const GlobalLight2D& light);
     void drawOverlay(const ScreenOverlay& overlay);
 
 private:
-    enum class Kind : std::uint8_t { Sprite, Particles };
+    enum class Kind : std::uint8_t { Sprite, Particles, Tiles };
     struct Item {
         int layer;
         int order;
         float z;
         int sequence;  // scene order, the last tie-breaker
         Kind kind;
-        const void* what;
+        void* what;
     };
     /// The look a material gives, read once per sprite.
     struct Look {
@@ -64,25 +69,36 @@ private:
         float glitch = 0;
         float aberration = 0, aberrationAlpha = 0;
     };
+    /// What a component is to the painter, found once per type: the walk runs every frame over
+    /// every component, and a chain of dynamic_casts each time would be most of its cost.
+    enum class Drawn : std::uint8_t { Nothing, Sprite, Particles, Tiles, Light, Overlay };
+    Drawn drawnOf(const Component& component);
     void walk(Engine& engine, GameObject& object);
     static Look lookOf(const Material* material);
     static Color tinted(Color c, const Look& look);
     void drawShape(const SpriteRenderer& sprite, const SDL_FRect& dst, SDL_FPoint pivot, float degrees,
                    const Look& look);
-    void drawPicture(const SpriteRenderer& sprite, SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst,
+    void drawPicture(const SpriteRenderer& sprite, const PictureCache::Picture& picture, const SDL_Rect& src,
+                     const SDL_FRect& dst,
                      SDL_FPoint pivot, float degrees, SDL_RendererFlip flip, const Look& look);
+    SDL_Texture* makeRound(int size, bool soft);
     SDL_Texture* softDot();
+    SDL_Texture* disc();
+    SDL_Texture* whiteSquare();
 
     SdlCanvas& canvas_;
     PictureCache& pictures_;
     TextCache& texts_;
+    std::vector<std::pair<const std::type_info*, Drawn>> kinds_;
     std::vector<Item> items_;
     std::vector<const ScreenOverlay*> overlays_;
     const GlobalLight2D* light_ = nullptr;
     SortingLayers* layers_ = nullptr;  // valid during collect()
     int sequence_ = 0;
     std::uint64_t frame_ = 0;
-    SDL_Texture* softDot_ = nullptr;
+    SDL_Texture* softDot_ = nullptr;      // particles without a picture
+    SDL_Texture* disc_ = nullptr;         // ellipses
+    SDL_Texture* whiteSquare_ = nullptr;  // turned rectangles
 };
 
 }  // namespace engine

@@ -215,6 +215,20 @@ TEST(SdlPicture, OverlaysCoverTheWorldAndWhenAskedTheUi) {
     }
 }
 
+TEST(SdlPicture, AMaterialFadesAUiImageToo) {
+    SdlFixture game;
+    json faded = widget("Faded", {{"type", "Image"}, {"anchoredPosition", {-60, 0}}, {"sizeDelta", {40, 40}},
+                                  {"color", {1, 1, 1, 1}}});
+    faded["components"].push_back({{"type", "Material"}, {"floats", {{"_FadeAmount", 1}}}});
+    game.load({{"objects", {camera(), canvasWith({faded, widget("Plain", {{"type", "Image"},
+                                                                           {"anchoredPosition", {60, 0}},
+                                                                           {"sizeDelta", {40, 40}},
+                                                                           {"color", {1, 1, 1, 1}}})})}}});
+    game.frames();
+    EXPECT_TRUE(near(game.pixel(100, 90), kBackground)) << describe(game.pixel(100, 90));
+    EXPECT_TRUE(near(game.pixel(220, 90), {255, 255, 255, 255})) << describe(game.pixel(220, 90));
+}
+
 TEST(SdlPicture, TextIsDrawnWhereItsAlignmentPutsIt) {
     struct Case {
         const char* align;

@@ -8,6 +8,7 @@
 #include "engine/backend/sdl/PictureCache.hpp"
 #include "engine/backend/sdl/SdlCanvas.hpp"
 #include "engine/backend/sdl/TextCache.hpp"
+#include "engine/render/Material.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Slider.hpp"
@@ -47,7 +48,10 @@ void SdlUiPainter::drawBox(const Rect& r, const std::string& picture, Color colo
 void SdlUiPainter::drawImage(const Image& image) {
     float fill = clamp01(image.fillAmount);
     if (fill <= 0) return;
-    drawBox(image.filledScreenRect(), image.picture, image.color, fill);
+    Color color = image.color;
+    // A material on the image fades it as it fades a sprite.
+    if (const Material* m = image.getComponent<Material>()) color.a *= m->fadeOpacity();
+    drawBox(image.filledScreenRect(), image.picture, color, fill);
 }
 
 void SdlUiPainter::drawButton(const Button& button) {

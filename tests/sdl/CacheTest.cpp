@@ -68,6 +68,11 @@ TEST(SdlTextCache, WrapsAtTheWidthAndAtLineBreaks) {
     EXPECT_LE(wrapped->width, 120);
     EXPECT_GE(wrapped->height, 2 * line);
     EXPECT_GE(broken->height, 2 * line);
+    // A word is never cut: one wider than the line stays whole on a line of its own.
+    const auto* word = texts.get("VOVODEVORU", 20, true, 40);
+    ASSERT_NE(word, nullptr);
+    EXPECT_LT(word->height, 2 * line);
+    EXPECT_GT(word->width, 40);
 }
 
 TEST(SdlPictureCache, ReadsOnceAndReportsMissingFilesOnce) {

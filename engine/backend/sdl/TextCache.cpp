@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/TextCache.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Log.hpp"
 
@@ -12,6 +13,24 @@ constexpr std::uint64_t kUnusedFrames = 240;
 // Above this many blocks, anything not drawn this frame goes at once.
 constexpr std::size_t kMaxTexts = 1024;
 constexpr int kMinSize = 4, kMaxSize = 400;
+
+// Width of the widest word: lines break between words, and a word wider than the line runs over
+// it rather than being cut in two.
+int widestWord(TTF_Font* font, const std::string& text) {
+    int widest = 0;
+    std::string word;
+    auto measure = [&] {
+        int w = 0;
+        if (!word.empty() && TTF_SizeUTF8(font, word.c_str(), &w, nullptr) == 0) widest = std::max(widest, w);
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ' || c == '\n' || c == '\t') measure();
+        else word += c;
+    }
+    measure();
+    return widest;
+}
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::filesystem::path fontDir, Log& log)
@@ -73,7 +92,8 @@ const TextCache::Text* TextCache::get(std::string_view text, int pixelSize, bool
         TTF_SetFontWrappedAlign(f, align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
                                    : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_LEFT);
-        s = TTF_RenderUTF8_Blended_Wrapped(f, owned.c_str(), white, Uint32(wrapWidth));
+        int width = wrapWidth > 0 ? std::max(wrapWidth, widestWord(f, owned)) : 0;
+        s = TTF_RenderUTF8_Blended_Wrapped(f, owned.c_str(), white, Uint32(width));
     } else {
         s = TTF_RenderUTF8_Blended(f, owned.c_str(), white);
     }

@@ -32,7 +32,8 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     /// `text` (UTF-8) at `pixelSize`, broken at its line breaks and, when `wrapWidth` is above
-    /// zero, at that many pixels; the lines of a block aligned by `align`. Null for empty text or when no font could be read.
+    /// zero, between words to fit that many pixels (a single wider word runs over); the lines of
+    /// a block aligned by `align`. Null for empty text or when no font could be read.
     const Text* get(std::string_view text, int pixelSize, bool bold, int wrapWidth = 0, Align align = Align::Left);
     /// The font at a size (opened on first use); null when the font file is missing.
     TTF_Font* font(int pixelSize, bool bold);

@@ -52,6 +52,24 @@ bool toNumber(const std::string& s, double& out) {
     return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+// The transform is no component, but scripts look at it like one: "expect Player Transform position == 3,0".
+const char* const kTransformFields[] = {"position", "localPosition", "localScale", "rotation", "x", "y"};
+
+bool transformField(std::string_view name) {
+    for (const char* f : kTransformFields)
+        if (name == f) return true;
+    return false;
+}
+
+Value readTransform(const Transform& t, std::string_view field) {
+    if (field == "position") return t.position().xy();
+    if (field == "localPosition") return t.localPosition().xy();
+    if (field == "localScale") return t.localScale().xy();
+    if (field == "rotation") return t.rotation();
+    if (field == "x") return t.position().x;
+    return t.position().y;
+}
+
 struct Syntax {
     std::string_view name;
     ScriptCommand::Kind kind;
@@ -112,6 +130,11 @@ std::string checkCommand(ScriptCommand& c) {
         }
         case K::Expect: {
             CompareOp op;
+            if (a[1] == "Transform") {
+                if (!transformField(a[2])) return "Transform has no field \"" + a[2] + "\"";
+                if (!compareOpFromString(a[3], op)) return "unknown comparison \"" + a[3] + "\"";
+                break;
+            }
             if (!TypeRegistry::instance().find(a[1])) return "unknown component type \"" + a[1] + "\"";
             if (!TypeRegistry::instance().find(a[1])->field(a[2])) return a[1] + " has no field \"" + a[2] + "\"";
             if (!compareOpFromString(a[3], op)) return "unknown comparison \"" + a[3] + "\"";
@@ -209,7 +232,15 @@ bool ScriptRunner::check(const ScriptCommand& c, std::string& seen) {
         }
         case K::Expect: {
             Component* comp = nullptr;
-            if (c.args[0] == "*") {
+            Value v;
+            if (c.args[1] == "Transform") {
+                GameObject* o = engine_.findAny(c.args[0]);
+                if (!o) {
+                    seen = "no object at that path";
+                    return false;
+                }
+                v = readTransform(o->transform(), c.args[2]);
+            } else if (c.args[0] == "*") {
                 comp = engine_.findFirstByTypeName(c.args[1]);
                 if (!comp) {
                     seen = "no active object carries " + c.args[1];
@@ -227,8 +258,7 @@ bool ScriptRunner::check(const ScriptCommand& c, std::string& seen) {
                     return false;
                 }
             }
-            Value v;
-            readField(*comp, c.args[2], v);
+            if (comp) readField(*comp, c.args[2], v);
             CompareOp op;
             compareOpFromString(c.args[3], op);
             std::string error;

@@ -31,6 +31,7 @@ TEST(ScriptParse, MalformedLinesAreNamedByNumber) {
         {"expect * TestLogger timesLogged ~ 1\n", "s.txt:1: malformed: unknown comparison"},
         {"expect * TestLogger nothing == 1\n", "s.txt:1: malformed: TestLogger has no field"},
         {"call Logger TestLogger explode\n", "s.txt:1: malformed: TestLogger has no operation"},
+        {"expect Player Transform speed == 1\n", "s.txt:1: malformed: Transform has no field"},
         {"expect-log \"open\n", "s.txt:1: malformed: a quote is not closed"},
     };
     for (auto [text, want] : cases) {
@@ -76,6 +77,8 @@ TEST(ScriptRun, ExpectationsOnLogFieldsActiveAndScenes) {
                    "expect Logger TestLogger timesLogged >= 3 within 1.1\n"
                    "expect Logger TestLogger repeatSeconds == 0.5\n"
                    "expect-active Background/FXRedAlert false\n"
+                   "expect Background/FXRedAlert Transform position == 1.5,2\n"
+                   "expect Background Transform x > 0.9\n"
                    "call Logger TestLogger logNow\n"
                    "expect-log \"alpha started\"\n"
                    "wait 0.2\n"

@@ -203,7 +203,7 @@ def menu():
     main_buttons = [("NewGame", "StartNewGame"), ("Continue", "LoadGame"), ("Credits", "startCredits"),
                     ("Settings", "startConfig"), ("Quit", "quitGame")]
     panel_start = obj("PanelMenuStart", [fill("Panel", color=[0, 0, 0, 0])], [
-        button(n, MENU_BR[i], [call(smc, S, op)], pos=(0, 150 - 80 * i)) for i, (n, op) in enumerate(main_buttons)
+        button(n, MENU_BR[i], [call(smc, S, op)], pos=(0, 130 - 80 * i)) for i, (n, op) in enumerate(main_buttons)
     ])
     panel_credits = obj("PanelCredits", [fill("Panel", color=[0, 0, 0, 0.55])], [
         back("Back", smc),
@@ -241,7 +241,7 @@ def menu():
             obj("Backdrop", [fill("Image", color="#050807")]),
             obj("Monitor", [widget("Image", size=(980, 560), color="#123524"), comp("Material", floats={"_PosterizeGamma": 10}),
                             comp("MonitorMenuMaterialHandler")], [
-                text("Scanline", "RUZODUZI VUD // ACESSO", pos=(0, 200), size=(900, 50), font=26, color="#3fae6a"),
+                text("Scanline", "RUZODUZI VUD // ACESSO", pos=(0, 240), size=(900, 50), font=26, color="#3fae6a"),
             ]),
             obj("Logo", [widget("Image", size=(620, 220), color=[0, 0, 0, 0], raycastTarget=True),
                          comp("IntroMenuScript", menuPanel=base, monitorHandler="MenuCanvas/Monitor")], [

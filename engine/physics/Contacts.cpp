@@ -227,22 +227,23 @@ void physics_detail::World::updateTriggerPairs() {
 
     // Both lists are sorted: one walk finds what ended and what began.
     triggerEvents.clear();
+    scratchEnters.clear();
     auto event = [](TriggerKind k, const TriggerPair& p) {
         return TriggerEvent{k, physics_detail::sideOf(*p.ra), physics_detail::sideOf(*p.rb)};
     };
+    // Exits first, then begins, each in pair order.
     std::size_t i = 0, j = 0;
     while (i < triggerPairs.size() || j < scratchPairs.size()) {
         if (j == scratchPairs.size() || (i < triggerPairs.size() && triggerPairs[i] < scratchPairs[j])) {
             triggerEvents.push_back(event(TriggerKind::Exit, triggerPairs[i++]));
         } else if (i == triggerPairs.size() || scratchPairs[j] < triggerPairs[i]) {
-            triggerEvents.push_back(event(TriggerKind::Enter, scratchPairs[j++]));
+            scratchEnters.push_back(event(TriggerKind::Enter, scratchPairs[j++]));
         } else {
             ++i;
             ++j;
         }
     }
-    std::stable_partition(triggerEvents.begin(), triggerEvents.end(),
-                          [](const TriggerEvent& e) { return e.kind == TriggerKind::Exit; });
+    triggerEvents.insert(triggerEvents.end(), scratchEnters.begin(), scratchEnters.end());
     for (const TriggerPair& p : scratchPairs) triggerEvents.push_back(event(TriggerKind::Stay, p));
     triggerPairs.swap(scratchPairs);
 }

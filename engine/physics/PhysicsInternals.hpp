@@ -107,6 +107,7 @@ struct World : b2ContactListener, b2ContactFilter {
     std::vector<SolidEvent> stepEvents;       // queued inside the step
     std::vector<SolidEvent> immediateEvents;  // exits caused outside the step
     std::vector<TriggerEvent> triggerEvents;
+    std::vector<TriggerEvent> scratchEnters;  // kept apart so exits go first without a sort buffer
     std::vector<SolidEvent> dispatchSolid;
     std::vector<TriggerEvent> dispatchTriggers;
     /// Touching fixture contacts per collider pair: a pair begins at the first, exits at the last.

@@ -1,14 +1,22 @@
 #include "game/core/Game.hpp"
 
+#include <cstdio>
+
 #include "engine/core/Engine.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/core/GameData.hpp"
-#include "game/core/SaveSystem.hpp"
-#include "game/core/ScenarioData.hpp"
 #include "game/camera/FollowCameraHandler.hpp"
 #include "game/camera/ParallaxController.hpp"
 #include "game/camera/ShakeCamera.hpp"
+#include "game/core/GameData.hpp"
+#include "game/core/SaveSystem.hpp"
+#include "game/core/ScenarioData.hpp"
+#include "game/finale/ForeverRunController.hpp"
+#include "game/input/InputController.hpp"
+#include "game/player/HackAttackController.hpp"
+#include "game/player/PlayerController.hpp"
+#include "game/player/PlayerHealthController.hpp"
 #include "game/scenes/SceneManagementController.hpp"
+#include "game/scenes/SceneNames.hpp"
 #include "game/scenes/TransitionObject.hpp"
 
 namespace game {
@@ -40,6 +48,19 @@ void Game::describe(engine::TypeBuilder<Game>& type) {
         .field("avgFramerate", &Game::avgFramerate)
         .field("actionScenarioObject", &Game::actionScenarioObject)
         .field("ObjectClicked", &Game::ObjectClicked)
+        .field("generalObjectClicked", &Game::generalObjectClicked)
+        .field("player", &Game::player)
+        .field("inputController", &Game::inputController)
+        .operation("resetPlayerPosition", &Game::resetPlayerPosition)
+        .operation("setDoubleClickStatus", &Game::setDoubleClickStatus)
+        .operation("setStopClickToMove", &Game::setStopClickToMove)
+        .operation("resetScenarioActionObject", &Game::resetScenarioActionObject)
+        .operation("resetScenarioObject", &Game::resetScenarioObject)
+        .operation("setPlayerMovement", &Game::setPlayerMovement)
+        .operation("playerRunningMode", &Game::playerRunningMode)
+        .operation("exitHackMode", &Game::exitHackMode)
+        .operation("getplayerHackAndSecurityStats", &Game::getplayerHackAndSecurityStats)
+        .operation("updateLifeInfoOnScreen", &Game::updateLifeInfoOnScreen)
         .operation("LoadLevel", &Game::LoadLevel)
         .operation("QuitGame", &Game::QuitGame)
         .operation("PauseGame", &Game::PauseGame)
@@ -84,6 +105,10 @@ void Game::awake() {
 
 void Game::update() {
     if (isCopy_) return;
+    updateLifeInfoOnScreen();
+    const std::string& scene = LevelActiveName();
+    // Empty whenever the interpreter has no selection.
+    if (scene != scenes::kMenu && scene != scenes::kFinale) ObjectClicked = scenarioObjectClicked();
     StartClickStatus();
 }
 
@@ -166,6 +191,7 @@ engine::GameObject* findActiveTagged(engine::GameObject& o, std::string_view tag
 }  // namespace
 
 engine::GameObject* Game::playerObject() const {
+    if (player) return &player->gameObject();
     engine::Engine& e = engine();
     for (std::size_t i = 0; i < e.rootCount(); ++i)
         if (engine::GameObject* found = findActiveTagged(e.root(i), "Player")) return found;
@@ -197,6 +223,136 @@ void Game::updateDialogueRepeatedInfo(const std::string& info) {
 // until a scene has them, nothing is running.
 bool Game::isDialogueExecuting() const { return false; }
 bool Game::isInfoTextShowing() const { return false; }
+
+// --- the tap interpreter and the player ---
+
+engine::Vec2 Game::clickPosition() {
+    InputController* in = inputController.get();
+    return in ? in->ClickPositionToMove() : engine::Vec2{};
+}
+
+engine::Vec2 Game::enemyHackedClickPosition() {
+    InputController* in = inputController.get();
+    return in ? in->ClickEnemyPositionToMove() : engine::Vec2{};
+}
+
+engine::Vec2 Game::resetEnemyClickPosition(const engine::GameObject& enemy) {
+    InputController* in = inputController.get();
+    return in ? in->resetEnemyClickPosition(enemy) : engine::Vec2{};
+}
+
+void Game::resetPlayerPosition() {
+    PlayerController* p = player.get();
+    if (!p) return;
+    engine::Vec2 here = playerPosition();
+    if (InputController* in = inputController.get()) in->clickPosition = here;
+    p->clickPositionBefore = here;
+}
+
+bool Game::getDoubleClickStatus() const { return inputController && inputController->getDoubleClickStatus(); }
+
+void Game::setDoubleClickStatus(bool flag) {
+    if (InputController* in = inputController.get()) in->setDoubleClickStatus(flag);
+}
+
+bool Game::getClickToMove() const { return inputController && inputController->canClickToMove(); }
+
+void Game::setStopClickToMove(bool flag) {
+    if (InputController* in = inputController.get()) in->setStopClickToMove(flag);
+}
+
+engine::GameObject* Game::scenarioObjectClicked() {
+    InputController* in = inputController.get();
+    engine::GameObject* selected = in ? in->selectedGameObject.get() : nullptr;
+    if (selected) ObjectClicked = selected;
+    return selected;
+}
+
+bool Game::IsclickedActionObject() const {
+    const InputController* in = inputController.get();
+    const engine::GameObject* selected = in ? in->selectedGameObject.get() : nullptr;
+    return selected && (selected->compareTag("ActionObject") || selected->compareTag("ActionObjectPuzzle"));
+}
+
+engine::GameObject* Game::scenarioActionObjectSelected() {
+    if (!IsclickedActionObject()) return nullptr;
+    actionScenarioObject = inputController->selectedGameObject;
+    return actionScenarioObject.get();
+}
+
+void Game::resetScenarioActionObject() {
+    if (InputController* in = inputController.get()) {
+        in->selectedGameObject.reset();
+        in->NameOfGameObject.clear();
+    }
+    actionScenarioObject.reset();
+}
+
+void Game::resetScenarioObject() {
+    if (InputController* in = inputController.get()) {
+        in->selectedGameObject.reset();
+        in->NameOfGameObject.clear();
+    }
+    ObjectClicked.reset();
+}
+
+engine::GameObject* Game::scenarioGeneralObjectClicked() {
+    InputController* in = inputController.get();
+    if (!in || !in->generalObjectWasClicked) return nullptr;
+    generalObjectClicked = in->GeneralGameObject;
+    return generalObjectClicked.get();
+}
+
+engine::Vec2 Game::playerPosition() const {
+    return player ? player->transform().position().xy() : engine::Vec2{};
+}
+
+bool Game::isPlayerMoving() const { return player && player->checkIfPlayerIsMoving(); }
+
+void Game::setPlayerMovement(bool flag) {
+    if (PlayerController* p = player.get()) p->canMove = flag;
+}
+
+bool Game::canPlayerMove() const { return player && player->canMove; }
+
+void Game::playerRunningMode() {
+    if (PlayerController* p = player.get()) p->switchRunning();
+}
+
+bool Game::isPlayerInRunningMode() const { return player && player->isRunning; }
+
+bool Game::isPlayerHiding() const { return player && player->Hiding; }
+
+bool Game::isPlayerDead() const { return player && player->health && player->health->isPlayerDead(); }
+
+bool Game::isForeverRunActive() const { return player && player->foreverRun && player->foreverRun->foreverRunSystem; }
+
+void Game::exitHackMode() {
+    if (PlayerController* p = player.get())
+        if (HackAttackController* h = p->hackAttackController.get()) h->ExitHackMode();
+}
+
+HackLevel Game::getHackLevel() const { return player ? player->hackLVL : HackLevel::Level_0; }
+
+void Game::getplayerHackAndSecurityStats() {
+    PlayerController* p = player.get();
+    if (!p) return;
+    p->hackLVL = hackLVL;
+    p->securityLVL = securityLVL;
+}
+
+void Game::updateLifeInfoOnScreen() {
+    if (!LifeText && LevelActiveName() != scenes::kMenu) LifeText = engine().find("Life");
+    engine::GameObject* text = LifeText.get();
+    PlayerController* p = player.get();
+    if (!text || !p || !p->health) return;
+    auto* t = text->getComponent<engine::Text>();
+    if (!t) return;
+    // Written only when the number changed: the readout is refreshed every frame.
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "Life: %d", p->health->Life);
+    if (t->text() != buffer) t->setText(buffer);
+}
 
 // --- pause and progress ---
 

@@ -17,6 +17,8 @@ class GameData;
 class ShakeCamera;
 class FollowCameraHandler;
 class ParallaxController;
+class PlayerController;
+class InputController;
 
 class Game : public engine::Component {
 public:
@@ -37,6 +39,8 @@ public:
     engine::Ref<ScenarioData> scenarioData;
     engine::Ref<SceneManagementController> SceneManagement;
     engine::Ref<LanguageController> language;
+    engine::Ref<PlayerController> player;
+    engine::Ref<InputController> inputController;
 
     // --- camera, parallax and doors ---
     engine::Ref<ShakeCamera> shakeCamera;
@@ -49,7 +53,8 @@ public:
     /// Uses a door or passage: a scene change when its TransitionObject leads to another scene,
     /// else a move inside this one. A door without a TransitionObject is refused with a warning.
     void setTransition(engine::GameObject& Transition);
-    /// The virtual-world player's object: the first active object tagged "Player", or null.
+    /// The virtual-world player's object: the registered player's, else the first active object tagged
+    /// "Player", or null.
     engine::GameObject* playerObject() const;
 
     // --- progress ---
@@ -117,6 +122,45 @@ public:
     // dialogue and info texts: not running while their controllers are absent
     bool isDialogueExecuting() const;
     bool isInfoTextShowing() const;
+
+    // --- the tap interpreter and the player, seen through the hub ---
+    // Each does nothing and answers false, zero or nothing while the scene has no interpreter
+    // (or no player).
+    /// The interpreter's move target, updated from this frame's press.
+    engine::Vec2 clickPosition();
+    engine::Vec2 enemyHackedClickPosition();
+    engine::Vec2 resetEnemyClickPosition(const engine::GameObject& enemy);
+    /// Cancels a pending move: the player's target and the interpreter's become where it stands.
+    void resetPlayerPosition();
+    bool getDoubleClickStatus() const;
+    void setDoubleClickStatus(bool flag);
+    /// True while taps make no move targets.
+    bool getClickToMove() const;
+    void setStopClickToMove(bool flag);
+    /// The object under the last press, kept in `ObjectClicked`; null when nothing is selected.
+    engine::GameObject* scenarioObjectClicked();
+    bool IsclickedActionObject() const;
+    engine::GameObject* scenarioActionObjectSelected();
+    void resetScenarioActionObject();
+    void resetScenarioObject();
+    engine::GameObject* scenarioGeneralObjectClicked();
+    engine::Vec2 playerPosition() const;
+    bool isPlayerMoving() const;
+    void setPlayerMovement(bool flag);
+    bool canPlayerMove() const;
+    void playerRunningMode();
+    bool isPlayerInRunningMode() const;
+    bool isPlayerHiding() const;
+    bool isPlayerDead() const;
+    bool isForeverRunActive() const;
+    void exitHackMode();
+    HackLevel getHackLevel() const;
+    /// Hands the carried ability levels to the scene's player.
+    void getplayerHackAndSecurityStats();
+    /// No scene has a minigame yet, so none is ever running.
+    bool isMinigameRunning() const { return false; }
+    /// "Life: N" on the scene's "Life" text.
+    void updateLifeInfoOnScreen();
 
     // pause and progress
     void PauseGame();

@@ -275,9 +275,11 @@ engine::Routine SceneManagementController::executeFadeInTheSameScene(engine::Ref
     co_await engine::seconds(time);
 
     if (game) {
-        if (engine::GameObject* player = game->playerObject())
+        if (engine::GameObject* player = game->playerObject()) {
             player->transform().setPosition(engine::Vec3{game->RespawnPosition, 0});
-        else
+            // Arrived: no walking back to the target tapped before the passage.
+            game->resetPlayerPosition();
+        } else
             engine().log().warning("SceneManagementController: no player to move through \"" + door + "\"");
         if (ParallaxController* p = game->parallax.get()) startRoutine(p->delayPositionParallax(0.1f));
     }

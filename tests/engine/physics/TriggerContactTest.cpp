@@ -140,6 +140,21 @@ TEST(TriggerContacts, KinematicPlayerMovedByItsTransformMeetsStaticTriggers) {
     EXPECT_TRUE(wallLog.events.empty());
 }
 
+TEST(TriggerContacts, AStepEndsTheOldContactsBeforeItBeginsTheNewOnes) {
+    TestEngine t;
+    // The zone entered was made first, so its pair sorts before the one that ends.
+    box(t, "Next", {5, 0}, {2, 2}, true);
+    box(t, "Here", {0, 0}, {2, 2}, true);
+    BoxCollider2D& player = box(t, "Player", {0, 0});
+    body(player.gameObject(), BodyType::Kinematic);
+    auto& log = player.gameObject().addComponent<ContactLog>();
+    step(t);
+    log.clear();
+    player.transform().setPosition(Vec2{5, 0});
+    step(t);
+    EXPECT_EQ(log.events, (Events{"exit Here", "enter Next", "stay Next"}));
+}
+
 TEST(TriggerContacts, StaysLastWhileABodySleepsInsideAndEndWhenTheZoneMoves) {
     TestEngine t;
     box(t, "Ground", {0, -0.5f}, {30, 1});

@@ -1,0 +1,217 @@
+#include "game/player/PlayerController.hpp"
+
+#include "engine/animation/Animator.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/physics/Physics.hpp"
+#include "game/core/Game.hpp"
+#include "game/finale/ForeverRunController.hpp"
+#include "game/input/InputController.hpp"
+#include "game/player/HackAttackController.hpp"
+#include "game/player/HackController.hpp"
+#include "game/player/PlayerHealthController.hpp"
+#include "game/scenes/SceneManagementController.hpp"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(PlayerController)
+
+void PlayerController::describe(engine::TypeBuilder<PlayerController>& type) {
+    using P = PlayerController;
+    type.field("clickPositionBefore", &P::clickPositionBefore)
+        .field("lastPosition", &P::lastPosition)
+        .field("currentSpeed", &P::currentSpeed)
+        .field("Walking", &P::Walking)
+        .field("Running", &P::Running)
+        .field("Stealth", &P::Stealth)
+        .field("Hiding", &P::Hiding)
+        .field("StealthSector", &P::StealthSector)
+        .field("isRunning", &P::isRunning)
+        .field("canMove", &P::canMove)
+        .field("walkSpeed", &P::walkSpeed)
+        .field("runningSpeed", &P::runningSpeed)
+        .field("speed", &P::speed)
+        .field("isAttacking", &P::isAttacking)
+        .field("facingRight", &P::facingRight)
+        .field("playerState", &P::playerState)
+        .field("hackLVL", &P::hackLVL)
+        .field("securityLVL", &P::securityLVL)
+        .field("isInteractingWithObject", &P::isInteractingWithObject)
+        .field("isInCollisionWithInteractingObject", &P::isInCollisionWithInteractingObject)
+        .field("playerisInDialogueTrigger", &P::playerisInDialogueTrigger)
+        .field("playerIsInDialogue", &P::playerIsInDialogue)
+        .field("isPlayerInMinigame", &P::isPlayerInMinigame)
+        .field("isHiding", &P::isHiding)
+        .field("BeingHit", &P::BeingHit)
+        .field("imunity", &P::imunity)
+        .field("recoveryTime", &P::recoveryTime)
+        .readable("checkIfPlayerIsMoving", &P::checkIfPlayerIsMoving)
+        .operation("switchRunning", &P::switchRunning)
+        .operation("flip", &P::flip);
+}
+
+void PlayerController::awake() {
+    if (!game) game = Game::find(engine());
+    if (!game) return;
+    game->player = this;
+    body = getComponent<engine::Rigidbody2D>();
+}
+
+void PlayerController::start() {
+    if (game) {
+        engine::Vec2 respawn = game->RespawnPosition;
+        transform().setPosition(engine::Vec3{respawn, 0});
+        game->resetPlayerPosition();
+    }
+    clickPositionBefore = position();
+    anim = getComponent<engine::Animator>();
+    hack = getComponent<HackController>();
+    health = getComponent<PlayerHealthController>();
+    foreverRun = getComponent<ForeverRunController>();
+    hackAttackController = getComponentInChildren<HackAttackController>();
+    if (game) game->getplayerHackAndSecurityStats();
+}
+
+void PlayerController::update() {
+    if (!playerisInDialogueTrigger) playerIsInDialogue = false;
+    hackMode();
+    // Before the move, so the animation shows the flags of the previous frame.
+    updateAnimVariables();
+    movePlayer();
+    // After the move: a change of run mode shows in the next frame's step.
+    setSpeedByRunningMode();
+    setCurrentSpeedFramebyFrame();
+    setPlayerRunningStatus();
+}
+
+void PlayerController::onTriggerEnter(engine::Collider& other) {
+    if (game && other.gameObject().compareTag("Transition")) game->setTransition(other.gameObject());
+}
+
+engine::Vec2 PlayerController::position() const { return transform().position().xy(); }
+
+bool PlayerController::runnerMode() const { return foreverRun && foreverRun->foreverRunSystem; }
+
+bool PlayerController::hackingMode() const { return hackAttackController && hackAttackController->HackingMode; }
+
+bool PlayerController::minigameRunning() const { return game && game->isMinigameRunning(); }
+
+bool PlayerController::dialogueRunning() const { return game && game->isDialogueExecuting(); }
+
+bool PlayerController::mayMove() const {
+    if (runnerMode() || !canMove || isAttacking || hackingMode() || isInteractingWithObject) return false;
+    if (game && game->SceneManagement && game->SceneManagement->isInTransition) return false;
+    if (health && health->Life < 1) return false;
+    return !minigameRunning();
+}
+
+void PlayerController::becomeIdle() {
+    playerState = PlayerState::IDLE;
+    if (isAttacking) {
+        playerState = PlayerState::HACKATTACK;
+        return;
+    }
+    Walking = Running = Stealth = false;
+}
+
+void PlayerController::movePlayer() {
+    if (mayMove()) {
+        engine::Vec3 here = transform().position();
+        // Only a target near the player's own height is taken: a tap far above or below is
+        // somewhere the player cannot walk to. A tap on a guard the player goes to hack, or on
+        // the player itself, is no target either.
+        if (game && game->inputController) {
+            engine::Vec2 target = game->clickPosition();
+            engine::GameObject* tapped = game->scenarioObjectClicked();
+            bool inBand = here.y > target.y - 5 && here.y < target.y + 5;
+            bool goingForGuard = hack && hack->clickedOnEnemy;
+            if (inBand && !goingForGuard && !(tapped && tapped->compareTag("Player"))) clickPositionBefore = target;
+        }
+        // Walking changes x only; the depth is kept at 0.
+        float x = engine::moveTowards(here.x, clickPositionBefore.x, speed * engine().time().deltaTime());
+        engine::Vec3 next{x, here.y, 0};
+        if (next != here) transform().setPosition(next);
+        checkFlip();
+        bool arrived = x == clickPositionBefore.x && here.y > clickPositionBefore.y - 5 &&
+                       here.y < clickPositionBefore.y + 5;
+        if (arrived) becomeIdle();
+        else updateMovementStatus(true);
+    }
+    if (dialogueRunning() && !runnerMode()) becomeIdle();
+}
+
+void PlayerController::setCurrentSpeedFramebyFrame() {
+    engine::Vec2 here = position();
+    distance = here - lastPosition;
+    float dt = engine().time().deltaTime();
+    currentSpeed = dt > 0 ? distance.length() / dt : 0;
+    lastPosition = here;
+}
+
+void PlayerController::setSpeedByRunningMode() { speed = isRunning ? runningSpeed : walkSpeed; }
+
+void PlayerController::setPlayerRunningStatus() {
+    isRunning = mayMove() && game && game->getDoubleClickStatus();
+    // Arrival ends a run: the next single tap walks.
+    if (playerState == PlayerState::IDLE && !minigameRunning()) {
+        if (game) game->setDoubleClickStatus(false);
+        isRunning = false;
+    }
+}
+
+void PlayerController::setEnumStateForMovements(bool isWalking) {
+    if (isAttacking) {
+        playerState = PlayerState::HACKATTACK;
+        return;
+    }
+    if (!isWalking) return;
+    if (isRunning) playerState = PlayerState::RUNNING;
+    else if (StealthSector) playerState = PlayerState::STEALTH;
+    else playerState = PlayerState::WALKING;
+}
+
+void PlayerController::updateMovementStatus(bool state) {
+    setEnumStateForMovements(state);
+    if (isAttacking) return;
+    if (state) {
+        Walking = playerState == PlayerState::WALKING;
+        Running = playerState == PlayerState::RUNNING;
+        Stealth = playerState == PlayerState::STEALTH;
+    } else if (playerState == PlayerState::IDLE) {
+        Walking = Running = Stealth = false;
+    }
+}
+
+void PlayerController::hackMode() {
+    if (hackingMode() && !runnerMode() && !minigameRunning()) becomeIdle();
+}
+
+void PlayerController::updateAnimVariables() {
+    engine::Animator* a = anim.get();
+    if (!a) return;
+    a->setBool("Walking", Walking);
+    a->setBool("Running", Running);
+    a->setBool("Stealth", Stealth);
+    a->setBool("Hide", Hiding);
+}
+
+void PlayerController::checkFlip() {
+    float x = transform().position().x;
+    if (x < clickPositionBefore.x) flip(true);
+    else if (x > clickPositionBefore.x) flip(false);
+}
+
+void PlayerController::flip(bool toRight) {
+    scale = transform().localScale();
+    if (toRight && scale.x >= 1) {
+        scale.x = -scale.x;
+        facingRight = true;
+    } else if (!toRight && scale.x <= -1) {
+        scale.x = -scale.x;
+        facingRight = false;
+    } else {
+        return;
+    }
+    transform().setLocalScale(scale);
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+// The player's life points. Hits take them, a respawn restores them; the hub shows `Life`.
+#include "engine/core/Component.hpp"
+
+namespace game {
+
+class PlayerHealthController : public engine::Component {
+public:
+    int maxLife = 10;
+    int Life = 10;
+
+    bool isPlayerDead() const { return Life <= 0; }
+
+    static void describe(engine::TypeBuilder<PlayerHealthController>& type);
+};
+
+}  // namespace game

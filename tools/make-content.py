@@ -10,7 +10,7 @@ import os
 import sys
 
 # The Tutorial level needs the player, the interpreter and the camera handlers of the game.
-VIRTUAL_WORLD_READY = False
+VIRTUAL_WORLD_READY = True
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 
@@ -414,7 +414,7 @@ TUTORIAL_LEFT = -13.0
 
 def tutorial_map():
     # Two stretches of one level, with a wall between them at x 30 to 32.
-    columns, rows = 92, 12
+    columns, rows = 92, 15
     sep0, sep1 = 43, 45
     def solid(c, r):
         if r >= 10:
@@ -436,8 +436,10 @@ def tutorial_level():
         camera(size=5.0, pos=PLAYER_START),
         obj("CameraTarget", [comp("FollowCameraHandler", defaultSpeed=8.0, temporarySpeed=20.0)],
             position=[PLAYER_START[0], PLAYER_START[1]]),
+        # The camera starts fenced by the whole level; the scene flow swaps shapes from there.
         obj("CM vcam1", [comp("FollowCamera", follow="CameraTarget", damping=[0.4, 0.6], orthographicSize=5.0,
-                               frequencyGain=1.0), comp("ShakeCamera")], position=[PLAYER_START[0], PLAYER_START[1]]),
+                               frequencyGain=1.0, boundingShapeName="Confiners/Confiner"), comp("ShakeCamera")],
+            position=[PLAYER_START[0], PLAYER_START[1]]),
         obj("Input", [comp("InputController", timeToVerifyHoldingClick=0.4)]),
         scene_controller(
             extra_components=[
@@ -451,12 +453,12 @@ def tutorial_level():
             PlacesToRespawn=[[36.0, PLAYER_START[1]], [24.0, PLAYER_START[1]]]),
         obj("Confiners", None, [
             # [0] the whole level (in-scene moves here keep it), [1] the second stretch only.
-            obj("Confiner", [comp("BoxCollider2D", size=[91, 14], offset=[left + 45.5, 2.6], isTrigger=True)], layer=2),
-            obj("Confiner 1", [comp("BoxCollider2D", size=[45, 14], offset=[54.5, 2.6], isTrigger=True)], layer=2),
+            obj("Confiner", [comp("BoxCollider2D", size=[91, 13], offset=[left + 45.5, 3.15], isTrigger=True)], layer=2),
+            obj("Confiner 1", [comp("BoxCollider2D", size=[45, 13], offset=[54.5, 3.15], isTrigger=True)], layer=2),
         ]),
         obj("Background", None, [
             backdrop_layer("Far", "pictures/backdrop_far.png", 20, 6, -3.5, 3, 51.2, -30),
-            backdrop_layer("Mid", "pictures/backdrop_mid.png", 40, 2.5, FLOOR_TOP, 5, 25.6, -20),
+            backdrop_layer("Mid", "pictures/backdrop_mid.png", 90, 2.5, FLOOR_TOP, 10, 1024 / 90, -20),
             backdrop_layer("Near", "pictures/cables_near.png", 50, -1.0, 5.2, 6, 20.48, 30),
         ]),
         obj("Level", None, [

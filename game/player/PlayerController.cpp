@@ -46,6 +46,7 @@ void PlayerController::describe(engine::TypeBuilder<PlayerController>& type) {
         .field("recoveryTime", &P::recoveryTime)
         .readable("checkIfPlayerIsMoving", &P::checkIfPlayerIsMoving)
         .operation("switchRunning", &P::switchRunning)
+        .operation("setStealthSector", &P::setStealthSector)
         .operation("flip", &P::flip);
 }
 

@@ -51,6 +51,8 @@ public:
     bool Hiding = false;
     /// While set, walking is stealth walking.
     bool StealthSector = false;
+    /// For the level's stealth zones (content): walking in them is stealth walking.
+    void setStealthSector(bool inside) { StealthSector = inside; }
     bool isRunning = false;
     bool canMove = true;
     float walkSpeed = 3;

@@ -62,11 +62,13 @@ struct Reader {
     }
     std::size_t left() const { return in.size() - at; }
     bool byte(std::uint8_t& b) {
+        b = 0;
         if (left() < 1) return fail("the stream ends early");
         b = std::uint8_t(in[at++]);
         return true;
     }
     bool int32(std::int32_t& v) {
+        v = 0;
         if (left() < 4) return fail("the stream ends early");
         std::uint32_t u = 0;
         for (int i = 0; i < 4; ++i) u |= std::uint32_t(std::uint8_t(in[at + i])) << (8 * i);
@@ -82,7 +84,7 @@ struct Reader {
         return true;
     }
     bool boolean(bool& b) {
-        std::uint8_t v;
+        std::uint8_t v = 0;
         if (!byte(v)) return false;
         if (v > 1) return fail("a boolean that is neither 0 nor 1");
         b = v == 1;
@@ -233,8 +235,8 @@ bool read(std::string_view bytes, ClassRecord& out, std::string& error) {
         return ok;
     };
 
-    std::uint8_t tag;
-    std::int32_t rootId, headerId, major, minor;
+    std::uint8_t tag = 0;
+    std::int32_t rootId = 0, headerId = 0, major = 0, minor = 0;
     if (!rd.byte(tag) || tag != kHeader) return done(rd.fail("no serialization header"));
     if (!rd.int32(rootId) || !rd.int32(headerId) || !rd.int32(major) || !rd.int32(minor)) return done(false);
     if (major != 1 || minor != 0) return done(rd.fail("an unknown format version"));

@@ -97,7 +97,7 @@ bool AtomicFileWriter::write(const void* data, std::size_t size) {
 
 bool AtomicFileWriter::flush() {
     if (fd_ < 0) return false;
-    if (::fsync(fd_) != 0) {
+    if (::fdatasync(fd_) != 0) {
         error_ = "cannot flush " + temp_.string() + ": " + std::strerror(errno);
         return false;
     }

@@ -159,6 +159,35 @@ TEST(SaveGame, MissingTruncatedGarbageOrUnknownAreaResetsAndLeavesTheFile) {
     }
 }
 
+TEST(SaveGame, ASaveCutOffAtAnyStepLeavesThePreviousSaveWhole) {
+    TestEngine t;
+    t.loadJson("Menu", hubScene());
+    Game* g = Game::find(*t);
+    g->gameScenes = Game::GameScenes::Tutorial;
+    g->Savegame();
+    g->gameScenes = Game::GameScenes::FaseFinal;
+    const std::string next = GameData(*g).toStream();
+    for (int stopAfter = 0; stopAfter < 3; ++stopAfter) {
+        {
+            engine::AtomicFileWriter w(SaveSystem::savePath(*t));
+            ASSERT_TRUE(w.open());
+            if (stopAfter >= 1) {
+                ASSERT_TRUE(w.write(next.data(), next.size() / 3));
+            }
+            if (stopAfter >= 2) {
+                ASSERT_TRUE(w.write(next.data() + next.size() / 3, next.size() - next.size() / 3));
+                ASSERT_TRUE(w.flush());
+            }
+            w.abandon();  // the game dies here
+        }
+        auto d = SaveSystem::loadGame(*t);
+        ASSERT_TRUE(d) << "stopped after step " << stopAfter;
+        EXPECT_EQ(d->EnumGameScenes, "Tutorial");
+    }
+    g->Savegame();
+    EXPECT_EQ(SaveSystem::loadGame(*t)->EnumGameScenes, "FaseFinal");
+}
+
 TEST(Hub, ASecondHubRemovesItselfAndTheFirstKeepsItsProgress) {
     TestEngine t;
     t.loadJson("Menu", hubScene());

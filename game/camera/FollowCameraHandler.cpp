@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "game/core/Game.hpp"
+#include "game/player/PlayerController.hpp"
 
 namespace game {
 
@@ -30,14 +31,29 @@ void FollowCameraHandler::awake() {
 
 void FollowCameraHandler::start() {
     if (!game) return;
-    gameObjectToFollow = game->playerObject();
+    if (PlayerController* player = game->player.get()) gameObjectToFollow = &player->gameObject();
     if (!gameObjectToFollow) {
         engine().log().warning("FollowCameraHandler \"" + gameObject().path() + "\": no player to follow");
         return;
     }
     // Start on the player, so the level does not open with a pan from wherever the target sat.
-    transform().setPosition(gameObjectToFollow->transform().position());
+    // The player places itself at its spawn point when it first runs, which may be after this:
+    // the first frame jumps again.
+    jumpToTarget();
     followGameObject();
+    jumpPending_ = true;
+}
+
+void FollowCameraHandler::update() {
+    if (jumpPending_) {
+        jumpPending_ = false;
+        jumpToTarget();
+    }
+    followGameObject();
+}
+
+void FollowCameraHandler::jumpToTarget() {
+    if (engine::GameObject* target = gameObjectToFollow.get()) transform().setPosition(target->transform().position());
 }
 
 // Deactivation ends a raised period's routine before it can restore the speed.

@@ -20,7 +20,7 @@ public:
 
     void awake() override;
     void start() override;
-    void update() override { followGameObject(); }
+    void update() override;
     void onDisable() override;
 
     /// One step towards the watched object, never past it; z stays 0.
@@ -36,6 +36,8 @@ public:
 
 private:
     engine::Routine temporarySpeedRoutine(float time);
+    void jumpToTarget();
+    bool jumpPending_ = false;
 };
 
 }  // namespace game

@@ -178,26 +178,6 @@ void Game::setTransition(engine::GameObject& Transition) {
     else scene->transitionInScene(Transition);
 }
 
-namespace {
-
-engine::GameObject* findActiveTagged(engine::GameObject& o, std::string_view tag) {
-    if (!o.activeInHierarchy() || o.isRemoved()) return nullptr;
-    if (o.compareTag(tag)) return &o;
-    for (std::size_t i = 0; i < o.childCount(); ++i)
-        if (engine::GameObject* found = findActiveTagged(o.child(i), tag)) return found;
-    return nullptr;
-}
-
-}  // namespace
-
-engine::GameObject* Game::playerObject() const {
-    if (player) return &player->gameObject();
-    engine::Engine& e = engine();
-    for (std::size_t i = 0; i < e.rootCount(); ++i)
-        if (engine::GameObject* found = findActiveTagged(e.root(i), "Player")) return found;
-    return nullptr;
-}
-
 // --- click status ---
 
 bool Game::detectClickHandler() const { return engine().input().pointerDown(); }

@@ -53,9 +53,6 @@ public:
     /// Uses a door or passage: a scene change when its TransitionObject leads to another scene,
     /// else a move inside this one. A door without a TransitionObject is refused with a warning.
     void setTransition(engine::GameObject& Transition);
-    /// The virtual-world player's object: the registered player's, else the first active object tagged
-    /// "Player", or null.
-    engine::GameObject* playerObject() const;
 
     // --- progress ---
     GameLanguage gameLanguage = GameLanguage::BrazilianPortuguese;

@@ -7,6 +7,7 @@
 #include "game/camera/ParallaxController.hpp"
 #include "game/core/Game.hpp"
 #include "game/dialogue/LanguageButtonHandler.hpp"
+#include "game/player/PlayerController.hpp"
 #include "game/scenes/MenuHandler.hpp"
 #include "game/scenes/PauseHandler.hpp"
 #include "game/scenes/SceneNames.hpp"
@@ -275,7 +276,7 @@ engine::Routine SceneManagementController::executeFadeInTheSameScene(engine::Ref
     co_await engine::seconds(time);
 
     if (game) {
-        if (engine::GameObject* player = game->playerObject()) {
+        if (PlayerController* player = game->player.get()) {
             player->transform().setPosition(engine::Vec3{game->RespawnPosition, 0});
             // Arrived: no walking back to the target tapped before the passage.
             game->resetPlayerPosition();

@@ -19,6 +19,8 @@ namespace {
 struct CameraHandlers : ::testing::Test {
     std::unique_ptr<testing_support::TestEngine> t = engineWithHub();
 
+    // The player starts at the origin.
+    CameraHandlers() { hub().RespawnPosition = {0, 0}; }
     void load(const Level& level, const std::string& name = "Matrix Fase 2 - Corredor Principal") {
         t->loadJson(name, scene(level));
     }
@@ -34,10 +36,8 @@ struct CameraHandlers : ::testing::Test {
 };
 
 TEST_F(CameraHandlers, TheTargetStartsOnThePlayerAndRegistersWithTheHub) {
-    Level l;
-    l.playerX = 12;
-    l.playerY = -3;
-    load(l);
+    hub().RespawnPosition = {12, -3};
+    load(Level{});
     EXPECT_EQ(hub().followCameraHandler.get(), &target());
     EXPECT_FLOAT_EQ(target().speedFollowCamera, 5);  // the default speed from creation
     t->frames(1);

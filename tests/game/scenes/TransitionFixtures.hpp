@@ -1,7 +1,8 @@
 #pragma once
 // Small level scenes built in code for the door, camera and parallax tests: the shipped hub
 // template, a main camera, the follow camera "CM vcam1" with its target, a scene controller
-// with doors, spawn points, confiners and parallax layers, the fade and a player.
+// with doors, spawn points, confiners and parallax layers, the fade, the tap interpreter and the
+// player, which starts at the hub's respawn position.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -37,7 +38,6 @@ struct Level {
     std::vector<Door> doors;
     std::vector<Shape> confiners;
     std::vector<Layer> layers;
-    float playerX = 0, playerY = 0;
     float followSpeed = 5;
     float temporarySpeed = 20;
     float smoothing = 1;
@@ -92,7 +92,8 @@ inline json scene(const Level& l) {
                          {{"type", "ConfinerController"}, {"List_Of_Confiners", confiners}},
                          {{"type", "ParallaxController"}, {"backgrounds", layers}, {"smoothing", l.smoothing}}}}});
     objects.push_back({{"name", "Fade"}, {"components", {{{"type", "Animator"}}}}});
-    objects.push_back({{"name", "Player"}, {"tag", "Player"}, {"position", vec(l.playerX, l.playerY)}});
+    objects.push_back({{"name", "Input"}, {"components", {{{"type", "InputController"}}}}});
+    objects.push_back({{"name", "Player"}, {"tag", "Player"}, {"components", {{{"type", "PlayerController"}}}}});
     for (const json& e : l.extra) objects.push_back(e);
     return {{"objects", objects}};
 }

@@ -10,6 +10,8 @@
 #include "game/camera/ConfinerController.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/SaveSystem.hpp"
+#include "game/input/InputController.hpp"
+#include "game/player/PlayerController.hpp"
 #include "game/scenes/SceneManagementController.hpp"
 #include "tests/game/scenes/TransitionFixtures.hpp"
 
@@ -25,6 +27,8 @@ constexpr const char* kServerCorridor = "Matrix Fase 2.1 - Corredor Sala Servido
 struct Transitions : ::testing::Test {
     std::unique_ptr<testing_support::TestEngine> t = engineWithHub();
 
+    // Where the player starts in each level.
+    Transitions() { hub().RespawnPosition = {8, 0}; }
     void load(const std::string& name, const Level& level) {
         t->loadJson(name, scene(level));
         t->frames(1);
@@ -53,7 +57,6 @@ Level corridor() {
     Level l;
     l.doors = {{"P1", false, 120, 2}, {"P1-1", false, 10, 1}, {"P3", true, 118.25f, -3.5f}};
     l.confiners = {{"Confiner", 20, 5, 40, 20}, {"Confiner 1", 120, 5, 40, 20}};
-    l.playerX = 8;
     return l;
 }
 
@@ -132,7 +135,19 @@ TEST_F(Transitions, DoorsNotListedOrWithoutTransitionObjectDoNothing) {
     EXPECT_EQ(hub().RespawnPosition, (engine::Vec2{1, 1}));
     EXPECT_EQ((*t)->log().count("Savou o jogo"), saves);
     EXPECT_EQ((*t)->activeSceneName(), kCorridor);
-    EXPECT_FLOAT_EQ(playerAt().x, 8);
+    EXPECT_FLOAT_EQ(playerAt().x, 1);
+}
+
+TEST_F(Transitions, AnInSceneMoveCancelsTheWalkTappedBeforeIt) {
+    load(kCorridor, corridor());
+    // A tap far along the floor, and the door used before the player got there.
+    object("Player").getComponent<PlayerController>()->clickPositionBefore = {135, 2};
+    object("Input").getComponent<InputController>()->clickPosition = {135, 2};
+    hub().setTransition(object("P1"));
+    t->seconds(3.6);
+    EXPECT_FALSE(smc().isInTransition);
+    t->seconds(2);
+    EXPECT_EQ(playerAt(), (engine::Vec3{120, 2, 0}));
 }
 
 TEST_F(Transitions, AnInSceneMoveInTheTutorialKeepsTheConfiner) {
@@ -170,6 +185,9 @@ TEST_F(Transitions, M1FromTheMachineRoomLoadsTheServerCorridorInConfinerFour) {
     EXPECT_EQ((*t)->activeSceneName(), kServerCorridor);
     EXPECT_EQ(hub().ConfinerInUse, "Confiner 4");
     t->frames(1);
+    // The player comes out at the door's spawn point and the camera target is there at once.
+    EXPECT_EQ(playerAt(), (engine::Vec3{210, -1, 0}));
+    EXPECT_EQ(object("CameraTarget").transform().position(), (engine::Vec3{210, -1, 0}));
     EXPECT_EQ(fence(), "Confiner 4");
     EXPECT_EQ(object("SceneManagement").getComponent<ConfinerController>()->ConfinerInUse, "Confiner 4");
     EXPECT_FALSE(dark());

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AllocationCounter.hpp"
+#include "FrameMeasure.hpp"
 #include "engine/backend/headless/HeadlessBackend.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Engine.hpp"
@@ -80,14 +81,9 @@ void BM_FrameWithCameraHandlersAndParallax(benchmark::State& state) {
     e.find("Player")->addComponent<Wanderer>();
     for (int i = 0; i < 10; ++i) e.frame(1.0 / 60.0);
     game::Game* hub = game::Game::find(e);
-    std::size_t before = bench::allocationCount();
-    std::size_t frames = 0;
-    for (auto _ : state) {
-        if (frames % 60 == 0) hub->StartshakeCamera(5, 1);
-        e.frame(1.0 / 60.0);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = double(bench::allocationCount() - before) / double(frames);
+    bench::measureFrames(state, e, [&](std::size_t i) {
+        if (i % 60 == 0) hub->StartshakeCamera(5, 1);
+    });
 }
 BENCHMARK(BM_FrameWithCameraHandlersAndParallax)->Unit(benchmark::kMicrosecond);
 

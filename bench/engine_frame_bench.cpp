@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.hpp"
+#include "FrameMeasure.hpp"
 #include "engine/backend/headless/HeadlessBackend.hpp"
 #include "engine/core/Engine.hpp"
 
@@ -27,13 +28,7 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) e.createObject("Spinner " + std::to_string(i)).addComponent<Spinner>();
     for (int i = 0; i < 10; ++i) e.frame(1.0 / 60.0);  // settle: starts, order, buffers
 
-    std::size_t before = bench::allocationCount();
-    std::size_t frames = 0;
-    for (auto _ : state) {
-        e.frame(1.0 / 60.0);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = double(bench::allocationCount() - before) / double(frames);
+    bench::measureFrames(state, e);
 }
 BENCHMARK(BM_FrameOf1000Objects)->Unit(benchmark::kMicrosecond);
 

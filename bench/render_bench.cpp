@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AllocationCounter.hpp"
+#include "FrameMeasure.hpp"
 #include "engine/backend/sdl/SdlBackend.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Engine.hpp"
@@ -84,13 +85,7 @@ void BM_OffscreenFrame(benchmark::State& state) {
     }
     for (int i = 0; i < 10; ++i) e.frame(1.0 / 60.0);  // pictures and texts read, caches warm
 
-    std::size_t before = bench::allocationCount();
-    std::size_t frames = 0;
-    for (auto _ : state) {
-        e.frame(1.0 / 60.0);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = double(bench::allocationCount() - before) / double(frames);
+    bench::measureFrames(state, e);
     e.setBackend(nullptr);
 }
 BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "AllocationCounter.hpp"
+#include "FrameMeasure.hpp"
 #include "engine/backend/headless/HeadlessBackend.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/camera/FollowCamera.hpp"
@@ -72,13 +73,7 @@ void BM_FrameWithFollowCamera(benchmark::State& state) {
     for (int i = 0; i < 500; ++i) e.createObject("Prop " + std::to_string(i)).transform().setPosition(Vec2{float(i), 0});
     settle(e);
 
-    std::size_t before = bench::allocationCount();
-    std::size_t frames = 0;
-    for (auto _ : state) {
-        e.frame(1.0 / 60.0);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = double(bench::allocationCount() - before) / double(frames);
+    bench::measureFrames(state, e);
 }
 BENCHMARK(BM_FrameWithFollowCamera)->Unit(benchmark::kMicrosecond);
 
@@ -109,17 +104,12 @@ void BM_FrameWithTapsOnAMenu(benchmark::State& state) {
     Engine& e = *s.engine;
     buildMenu(e);
     settle(e);
-    std::size_t before = bench::allocationCount();
-    std::size_t frames = 0;
-    for (auto _ : state) {
+    bench::measureFrames(state, e, [&](std::size_t i) {
         // A press and a release on the button at the bottom left, the first one made and so the
         // last one hit-tested.
         Vec2 at{10 + 60, 10 + 25};
-        e.input().queue({frames % 2 ? InputEvent::Kind::PointerUp : InputEvent::Kind::PointerDown, at});
-        e.frame(1.0 / 60.0);
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = double(bench::allocationCount() - before) / double(frames);
+        e.input().queue({i % 2 ? InputEvent::Kind::PointerUp : InputEvent::Kind::PointerDown, at});
+    });
 }
 BENCHMARK(BM_FrameWithTapsOnAMenu)->Unit(benchmark::kMicrosecond);
 

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AllocationCounter.hpp"
-#include "FrameMeasure.hpp"
+#include "BenchSupport.hpp"
 #include "engine/backend/headless/HeadlessBackend.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Engine.hpp"
@@ -62,10 +62,7 @@ json level() {
 
 struct Level {
     Level() {
-        EngineOptions o;
-        o.contentDir = GAME_CONTENT_DIR;
-        o.dataDir = std::filesystem::temp_directory_path() / "vovodevoru-bench";
-        o.echoLog = false;
+        EngineOptions o = bench::engineOptions();
         engine = std::make_unique<Engine>(o);
         engine->setBackend(&backend);
         engine->content().addScene("Matrix Fase 2 - Corredor Principal", level());

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.hpp"
-#include "FrameMeasure.hpp"
+#include "BenchSupport.hpp"
 #include "engine/backend/headless/HeadlessBackend.hpp"
 #include "engine/core/Engine.hpp"
 
@@ -18,11 +18,7 @@ public:
 };
 
 void BM_FrameOf1000Objects(benchmark::State& state) {
-    engine::EngineOptions o;
-    o.contentDir = GAME_CONTENT_DIR;
-    o.dataDir = std::filesystem::temp_directory_path() / "vovodevoru-bench";
-    o.echoLog = false;
-    engine::Engine e(o);
+    engine::Engine e(bench::engineOptions());
     engine::HeadlessBackend backend({1280, 720});
     e.setBackend(&backend);
     for (int i = 0; i < 1000; ++i) e.createObject("Spinner " + std::to_string(i)).addComponent<Spinner>();

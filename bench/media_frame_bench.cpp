@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.hpp"
+#include "BenchSupport.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/backend/headless/HeadlessBackend.hpp"
@@ -37,16 +38,8 @@ struct Scene {
     explicit Scene(const engine::EngineOptions& o) : e(o) { e.setBackend(&backend); }
 };
 
-engine::EngineOptions options() {
-    engine::EngineOptions o;
-    o.contentDir = GAME_CONTENT_DIR;
-    o.dataDir = std::filesystem::temp_directory_path() / "vovodevoru-bench";
-    o.echoLog = false;
-    return o;
-}
-
 void BM_FrameOfAnimatedScene(benchmark::State& state) {
-    Scene s(options());
+    Scene s(bench::engineOptions());
     const int doors = int(state.range(0));
     for (int i = 0; i < doors; ++i) {
         engine::GameObject& o = s.e.createObject("Door " + std::to_string(i));
@@ -84,7 +77,7 @@ void BM_FrameOfAnimatedScene(benchmark::State& state) {
 BENCHMARK(BM_FrameOfAnimatedScene)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_SpriteBounds(benchmark::State& state) {
-    Scene s(options());
+    Scene s(bench::engineOptions());
     std::vector<engine::SpriteRenderer*> sprites;
     for (int i = 0; i < 1000; ++i) {
         engine::GameObject& o = s.e.createObject("Sprite");

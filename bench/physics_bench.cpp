@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AllocationCounter.hpp"
+#include "BenchSupport.hpp"
 #include "engine/backend/headless/HeadlessBackend.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/physics/Physics.hpp"
@@ -19,7 +20,7 @@ public:
     static constexpr int kTriggers = 50;
 
     /// Walkers keep walking; resting ones stand still, and Box2D lets them sleep.
-    explicit BusyLevel(bool walking = true) : engine_(options()), walking_(walking) {
+    explicit BusyLevel(bool walking = true) : engine_(bench::engineOptions()), walking_(walking) {
         engine_.setBackend(&backend_);
         GameObject& ground = engine_.createObject("Ground");
         ground.transform().setPosition(Vec3{150, -0.5f, 0});
@@ -54,13 +55,6 @@ public:
     Rigidbody2D& walker(std::size_t i) { return *walkers_[i % walkers_.size()]; }
 
 private:
-    static EngineOptions options() {
-        EngineOptions o;
-        o.contentDir = GAME_CONTENT_DIR;
-        o.dataDir = std::filesystem::temp_directory_path() / "vovodevoru-bench";
-        o.echoLog = false;
-        return o;
-    }
     Engine engine_;
     HeadlessBackend backend_{{1280, 720}};
     bool walking_;

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AllocationCounter.hpp"
-#include "FrameMeasure.hpp"
+#include "BenchSupport.hpp"
 #include "engine/backend/sdl/SdlBackend.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Engine.hpp"
@@ -53,11 +53,7 @@ json texts() {
 }
 
 void BM_OffscreenFrame(benchmark::State& state) {
-    engine::EngineOptions o;
-    o.contentDir = GAME_CONTENT_DIR;
-    o.dataDir = std::filesystem::temp_directory_path() / "vovodevoru-bench";
-    o.echoLog = false;
-    engine::Engine e(o);
+    engine::Engine e(bench::engineOptions());
     engine::SdlBackend::Options bo;
     bo.offscreen = true;
     bo.audio = false;

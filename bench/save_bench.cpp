@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "AllocationCounter.hpp"
+#include "BenchSupport.hpp"
 #include "engine/backend/headless/HeadlessBackend.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Engine.hpp"
@@ -18,10 +18,8 @@ struct HubFixture {
     game::Game* hub = nullptr;
     HubFixture() {
         std::filesystem::create_directories(dir);
-        engine::EngineOptions o;
-        o.contentDir = GAME_CONTENT_DIR;
+        engine::EngineOptions o = bench::engineOptions();
         o.dataDir = dir;
-        o.echoLog = false;
         e = std::make_unique<engine::Engine>(o);
         e->content().addScene("Bench", {{"objects", {{{"name", "Game"}, {"template", "Game"}}}}});
         e->loadSceneNow("Bench");

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AllocationCounter.hpp"
+#include "BenchSupport.hpp"
 #include "engine/backend/headless/HeadlessBackend.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/content/ContentLibrary.hpp"
@@ -87,10 +88,7 @@ struct Level {
     const char* label = "";
 
     Level() {
-        engine::EngineOptions o;
-        o.contentDir = GAME_CONTENT_DIR;
-        o.dataDir = std::filesystem::temp_directory_path() / "vovodevoru-bench";
-        o.echoLog = false;
+        engine::EngineOptions o = bench::engineOptions();
         e = std::make_unique<engine::Engine>(o);
         e->setBackend(&backend);
         if (tutorialHasPlayer() && e->loadSceneNow("Tutorial")) {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "AllocationCounter.hpp"
-#include "FrameMeasure.hpp"
+#include "BenchSupport.hpp"
 #include "engine/backend/headless/HeadlessBackend.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/camera/FollowCamera.hpp"
@@ -37,10 +37,7 @@ public:
 
 struct Scene {
     Scene() {
-        EngineOptions o;
-        o.contentDir = GAME_CONTENT_DIR;
-        o.dataDir = std::filesystem::temp_directory_path() / "vovodevoru-bench";
-        o.echoLog = false;
+        EngineOptions o = bench::engineOptions();
         engine = std::make_unique<Engine>(o);
         engine->setBackend(&backend);
     }

@@ -71,7 +71,7 @@ bool SceneBuilder::buildSome(std::size_t count) {
         std::size_t end = std::min(rootCount(), next_ + count);
         for (; next_ < end; ++next_) {
             const Json& j = isTemplate_ ? data_->root : (*objects_)[next_];
-            roots_.push_back(buildObject(j, nullptr, 0));
+            roots_.push_back(buildObject(j, 0));
         }
         return true;
     } catch (const ContentError& e) {
@@ -111,7 +111,7 @@ std::unique_ptr<GameObject> SceneBuilder::buildTemplate(Engine& engine, std::sha
     return std::move(roots.front());
 }
 
-std::unique_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject* parent, int depth) {
+std::unique_ptr<GameObject> SceneBuilder::buildObject(const Json& j, int depth) {
     if (!j.is_object()) ctx_.fail("an object must be a JSON object");
     if (!j.contains("name") || !j["name"].is_string()) ctx_.fail("every object needs a \"name\"");
     std::string name = j["name"].get<std::string>();
@@ -129,7 +129,7 @@ std::unique_ptr<GameObject> SceneBuilder::buildObject(const Json& j, GameObject*
         if (!t->root.is_object()) ctx_.fail("template " + t->name + " is not an object");
         std::string file = ctx_.file;
         ctx_.file = t->file.string();
-        obj = buildObject(t->root, parent, depth + 1);
+        obj = buildObject(t->root, depth + 1);
         ctx_.file = file;
         obj->setName(name);
         applyObject(*obj, j, depth, true);
@@ -177,7 +177,7 @@ void SceneBuilder::applyObject(GameObject& o, const Json& j, int depth, bool fro
             addComponents(o, v, fromTemplate);
         } else if (key == "children") {
             forEachInArray(v, ctx_, [&](const Json& c) {
-                auto child = buildObject(c, &o, depth);
+                auto child = buildObject(c, depth);
                 child->parent_ = &o;
                 o.children_.push_back(std::move(child));
             });

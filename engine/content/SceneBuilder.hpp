@@ -34,7 +34,7 @@ public:
                                                      std::string& error);
 
 private:
-    std::unique_ptr<GameObject> buildObject(const Json& j, GameObject* parent, int depth);
+    std::unique_ptr<GameObject> buildObject(const Json& j, int depth);
     void applyObject(GameObject& o, const Json& j, int depth, bool fromTemplate);
     void addComponents(GameObject& o, const Json& list, bool merge);
     GameObject* resolvePath(std::string_view path) const;

@@ -10,32 +10,35 @@ using engine::nrbf::MemberKind;
 
 namespace {
 
-// The members in stream order, with their kinds: the layout every save file has.
+// The members in stream order, with their kinds and where they live: the layout of every save
+// file. The two members without a pointer (the respawn point and the confiner) are handled apart.
 struct Layout {
     const char* name;
     MemberKind kind;
+    bool GameData::*flag;
+    std::string GameData::*text;
 };
-constexpr Layout kLayout[] = {
-    {"respawnPosition", MemberKind::SingleArray},
-    {"EnumGameScenes", MemberKind::String},
-    {"foreverRunSystemActivated", MemberKind::Boolean},
-    {"clicked", MemberKind::Boolean},
-    {"InitialdialogueWasExecuted", MemberKind::Boolean},
-    {"InitialPhase02dialogueWasExecuted", MemberKind::Boolean},
-    {"minigame1WasCompleted", MemberKind::Boolean},
-    {"minigame2WasCompleted", MemberKind::Boolean},
-    {"needToChangeConfinerOnServerRoom", MemberKind::Boolean},
-    {"Confiner", MemberKind::String},
-    {"hackLVL", MemberKind::String},
-    {"securityLVL", MemberKind::String},
-    {"scenarioTutorialDoor", MemberKind::Boolean},
-    {"scenarioP3_Lab", MemberKind::Boolean},
-    {"scenarioElevator1", MemberKind::Boolean},
-    {"scenarioPuzzleDoor", MemberKind::Boolean},
-    {"scenarioArmoredDoorLevel1", MemberKind::Boolean},
-    {"scenarioArmoredDoorLevel2", MemberKind::Boolean},
-    {"scenarioArmoredDoorLevel3", MemberKind::Boolean},
-    {"scenarioDoorToPhase03", MemberKind::Boolean},
+const Layout kLayout[] = {
+    {"respawnPosition", MemberKind::SingleArray, nullptr, nullptr},
+    {"EnumGameScenes", MemberKind::String, nullptr, &GameData::EnumGameScenes},
+    {"foreverRunSystemActivated", MemberKind::Boolean, &GameData::foreverRunSystemActivated, nullptr},
+    {"clicked", MemberKind::Boolean, &GameData::clicked, nullptr},
+    {"InitialdialogueWasExecuted", MemberKind::Boolean, &GameData::InitialdialogueWasExecuted, nullptr},
+    {"InitialPhase02dialogueWasExecuted", MemberKind::Boolean, &GameData::InitialPhase02dialogueWasExecuted, nullptr},
+    {"minigame1WasCompleted", MemberKind::Boolean, &GameData::minigame1WasCompleted, nullptr},
+    {"minigame2WasCompleted", MemberKind::Boolean, &GameData::minigame2WasCompleted, nullptr},
+    {"needToChangeConfinerOnServerRoom", MemberKind::Boolean, &GameData::needToChangeConfinerOnServerRoom, nullptr},
+    {"Confiner", MemberKind::String, nullptr, nullptr},  // the one string that may be null
+    {"hackLVL", MemberKind::String, nullptr, &GameData::hackLVL},
+    {"securityLVL", MemberKind::String, nullptr, &GameData::securityLVL},
+    {"scenarioTutorialDoor", MemberKind::Boolean, &GameData::scenarioTutorialDoor, nullptr},
+    {"scenarioP3_Lab", MemberKind::Boolean, &GameData::scenarioP3_Lab, nullptr},
+    {"scenarioElevator1", MemberKind::Boolean, &GameData::scenarioElevator1, nullptr},
+    {"scenarioPuzzleDoor", MemberKind::Boolean, &GameData::scenarioPuzzleDoor, nullptr},
+    {"scenarioArmoredDoorLevel1", MemberKind::Boolean, &GameData::scenarioArmoredDoorLevel1, nullptr},
+    {"scenarioArmoredDoorLevel2", MemberKind::Boolean, &GameData::scenarioArmoredDoorLevel2, nullptr},
+    {"scenarioArmoredDoorLevel3", MemberKind::Boolean, &GameData::scenarioArmoredDoorLevel3, nullptr},
+    {"scenarioDoorToPhase03", MemberKind::Boolean, &GameData::scenarioDoorToPhase03, nullptr},
 };
 
 }  // namespace
@@ -113,27 +116,13 @@ std::string GameData::toStream() const {
     engine::nrbf::ClassRecord r;
     r.className = "GameData";
     r.libraryName = kLibraryName;
-    auto& m = r.members;
-    m.push_back(Member::ofSingles("respawnPosition", {respawnPosition.x, respawnPosition.y}));
-    m.push_back(Member::ofString("EnumGameScenes", EnumGameScenes));
-    m.push_back(Member::ofBool("foreverRunSystemActivated", foreverRunSystemActivated));
-    m.push_back(Member::ofBool("clicked", false));
-    m.push_back(Member::ofBool("InitialdialogueWasExecuted", InitialdialogueWasExecuted));
-    m.push_back(Member::ofBool("InitialPhase02dialogueWasExecuted", InitialPhase02dialogueWasExecuted));
-    m.push_back(Member::ofBool("minigame1WasCompleted", minigame1WasCompleted));
-    m.push_back(Member::ofBool("minigame2WasCompleted", minigame2WasCompleted));
-    m.push_back(Member::ofBool("needToChangeConfinerOnServerRoom", needToChangeConfinerOnServerRoom));
-    m.push_back(Member::ofString("Confiner", Confiner));
-    m.push_back(Member::ofString("hackLVL", hackLVL));
-    m.push_back(Member::ofString("securityLVL", securityLVL));
-    m.push_back(Member::ofBool("scenarioTutorialDoor", scenarioTutorialDoor));
-    m.push_back(Member::ofBool("scenarioP3_Lab", scenarioP3_Lab));
-    m.push_back(Member::ofBool("scenarioElevator1", scenarioElevator1));
-    m.push_back(Member::ofBool("scenarioPuzzleDoor", scenarioPuzzleDoor));
-    m.push_back(Member::ofBool("scenarioArmoredDoorLevel1", scenarioArmoredDoorLevel1));
-    m.push_back(Member::ofBool("scenarioArmoredDoorLevel2", scenarioArmoredDoorLevel2));
-    m.push_back(Member::ofBool("scenarioArmoredDoorLevel3", scenarioArmoredDoorLevel3));
-    m.push_back(Member::ofBool("scenarioDoorToPhase03", scenarioDoorToPhase03));
+    for (const Layout& l : kLayout) {
+        if (l.flag) r.members.push_back(Member::ofBool(l.name, l.flag != &GameData::clicked && this->*l.flag));
+        else if (l.text) r.members.push_back(Member::ofString(l.name, this->*l.text));
+        else if (l.kind == MemberKind::SingleArray)
+            r.members.push_back(Member::ofSingles(l.name, {respawnPosition.x, respawnPosition.y}));
+        else r.members.push_back(Member::ofString(l.name, Confiner));
+    }
     return engine::nrbf::write(r);
 }
 
@@ -153,37 +142,28 @@ std::optional<GameData> GameData::fromStream(std::string_view bytes, std::string
             error = "member " + std::to_string(i + 1) + " is \"" + r.members[i].name + "\" of another kind or place";
             return std::nullopt;
         }
-    const auto& m = r.members;
-    if (m[0].singles.size() != 2) {
-        error = "respawnPosition does not hold two numbers";
-        return std::nullopt;
-    }
-    for (int i : {1, 10, 11})
-        if (!m[i].string) {
-            error = "member " + m[i].name + " is null";
-            return std::nullopt;
-        }
     GameData d;
-    d.respawnPosition = {m[0].singles[0], m[0].singles[1]};
-    d.EnumGameScenes = *m[1].string;
-    d.foreverRunSystemActivated = m[2].boolean;
-    d.clicked = m[3].boolean;
-    d.InitialdialogueWasExecuted = m[4].boolean;
-    d.InitialPhase02dialogueWasExecuted = m[5].boolean;
-    d.minigame1WasCompleted = m[6].boolean;
-    d.minigame2WasCompleted = m[7].boolean;
-    d.needToChangeConfinerOnServerRoom = m[8].boolean;
-    d.Confiner = m[9].string;
-    d.hackLVL = *m[10].string;
-    d.securityLVL = *m[11].string;
-    d.scenarioTutorialDoor = m[12].boolean;
-    d.scenarioP3_Lab = m[13].boolean;
-    d.scenarioElevator1 = m[14].boolean;
-    d.scenarioPuzzleDoor = m[15].boolean;
-    d.scenarioArmoredDoorLevel1 = m[16].boolean;
-    d.scenarioArmoredDoorLevel2 = m[17].boolean;
-    d.scenarioArmoredDoorLevel3 = m[18].boolean;
-    d.scenarioDoorToPhase03 = m[19].boolean;
+    for (std::size_t i = 0; i < r.members.size(); ++i) {
+        const Layout& l = kLayout[i];
+        const Member& m = r.members[i];
+        if (l.flag) {
+            d.*l.flag = m.boolean;
+        } else if (l.text) {
+            if (!m.string) {
+                error = "member " + m.name + " is null";
+                return std::nullopt;
+            }
+            d.*l.text = *m.string;
+        } else if (l.kind == MemberKind::SingleArray) {
+            if (m.singles.size() != 2) {
+                error = "respawnPosition does not hold two numbers";
+                return std::nullopt;
+            }
+            d.respawnPosition = {m.singles[0], m.singles[1]};
+        } else {
+            d.Confiner = m.string;
+        }
+    }
     return d;
 }
 

@@ -1,13 +1,23 @@
 #pragma once
-// Runs a benchmark's frames on an engine and reports the heap allocations made per frame.
+// What the benchmarks share: an engine on the shipped content with a quiet log and a scratch data
+// folder, and a loop that runs frames and reports the heap allocations made per frame.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <filesystem>
 
 #include "AllocationCounter.hpp"
 #include "engine/core/Engine.hpp"
 
 namespace bench {
+
+inline engine::EngineOptions engineOptions() {
+    engine::EngineOptions o;
+    o.contentDir = GAME_CONTENT_DIR;
+    o.dataDir = std::filesystem::temp_directory_path() / "vovodevoru-bench";
+    o.echoLog = false;
+    return o;
+}
 
 /// `beforeFrame(i)` runs ahead of frame i (scripted input, a shake); it must not allocate.
 template <class F>

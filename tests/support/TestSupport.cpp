@@ -72,8 +72,5 @@ void TestEngine::loadJson(const std::string& name, const nlohmann::json& scene) 
 }
 
 std::filesystem::path fixture(const std::string& relative) { return std::filesystem::path(GAME_FIXTURE_DIR) / relative; }
-std::filesystem::path testdata(const std::string& relative) {
-    return std::filesystem::path(GAME_TESTDATA_DIR) / relative;
-}
 
 }  // namespace testing_support

@@ -56,6 +56,5 @@ struct TestEngine {
 };
 
 std::filesystem::path fixture(const std::string& relative);
-std::filesystem::path testdata(const std::string& relative);
 
 }  // namespace testing_support

@@ -17,7 +17,7 @@ namespace {
 
 std::string vector(const char* name) {
     std::string bytes;
-    EXPECT_TRUE(engine::readFile(testing_support::testdata(std::string("save/") + name), bytes));
+    EXPECT_TRUE(engine::readFile(testing_support::fixture(std::string("save/") + name), bytes));
     return bytes;
 }
 

@@ -99,7 +99,7 @@ TEST_F(Shell, TwoNewGamePressesDuringTheFadeStartOneIntroAndSaveAFreshGame) {
 
 TEST_F(Shell, ContinueOpensTheSavedAreaAndRestoresEveryField) {
     std::string bytes;
-    ASSERT_TRUE(engine::readFile(testing_support::testdata("save/sala-p3.file"), bytes));
+    ASSERT_TRUE(engine::readFile(testing_support::fixture("save/sala-p3.file"), bytes));
     menu();
     writeSave(bytes);
     smc().LoadGame();
@@ -125,7 +125,7 @@ TEST_F(Shell, ContinueOpensTheSavedAreaAndRestoresEveryField) {
 
 TEST_F(Shell, ContinueWithTheFreshGameVectorOrABadFileStaysInTheMenu) {
     std::string fresh;
-    ASSERT_TRUE(engine::readFile(testing_support::testdata("save/new-game.file"), fresh));
+    ASSERT_TRUE(engine::readFile(testing_support::fixture("save/new-game.file"), fresh));
     const std::pair<const char*, std::string> cases[] = {
         {"fresh game", fresh}, {"truncated", fresh.substr(0, 100)}, {"garbage", std::string(300, '\x42')},
     };

@@ -5,6 +5,8 @@ The scenes share a lot of structure (the hub, the camera, the scene controller, 
 pause window), so they are generated from this one description instead of being kept by hand.
 Run it after changing it: tools/make-content.py  (it rewrites the files it owns and no others).
 """
+import importlib.machinery
+import importlib.util
 import json
 import os
 import sys
@@ -13,6 +15,18 @@ import sys
 VIRTUAL_WORLD_READY = True
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+
+def _content_style():
+    """tools/format-content, so that what this writes is already in the content style."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "format-content")
+    loader = importlib.machinery.SourceFileLoader("format_content", path)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader("format_content", loader))
+    loader.exec_module(module)
+    return module
+
+
+STYLE = _content_style()
 
 # ---------------------------------------------------------------------------------------------
 # small builders
@@ -136,8 +150,11 @@ def write_json(relative, data):
     path = os.path.join(ROOT, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+        if relative.endswith(".json"):
+            f.write(STYLE.dumps(data))
+        else:  # Tiled's files keep Tiled's own layout
+            json.dump(data, f, ensure_ascii=False, indent=1)
+            f.write("\n")
 
 
 def bilingual(relative, name, br, en):

@@ -1,5 +1,6 @@
 #include "engine/content/ContentLibrary.hpp"
 
+#include "engine/content/ContentJson.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/storage/Platform.hpp"
 
@@ -12,26 +13,22 @@ bool parseJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::
         error = file.string() + ": cannot read the file";
         return false;
     }
-    try {
-        out = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = file.string() + ": not valid JSON (" + e.what() + ")";
-        return false;
-    }
-    return true;
+    return parseContentJson(text, file.string(), out, error);
 }
 }  // namespace
 
 ContentLibrary::ContentLibrary(std::filesystem::path root, Log& log) : root_(std::move(root)), log_(log) {
     std::string error;
+    std::error_code ec;  // a folder that cannot be entered reads as empty; the loads then say so
     auto gameFile = root_ / "game.json";
-    if (std::filesystem::exists(gameFile)) {
+    if (std::filesystem::exists(gameFile, ec)) {
         if (!parseJsonFile(gameFile, config_, error) || !config_.is_object()) {
             log_.error("content: " + (error.empty() ? gameFile.string() + ": not an object" : error));
             config_ = nlohmann::json::object();
         }
+        readReferenceResolution(gameFile);
     }
-    if (std::filesystem::exists(root_ / "scenes" / "catalogue.json") && !loadCatalogue(error))
+    if (std::filesystem::exists(root_ / "scenes" / "catalogue.json", ec) && !loadCatalogue(error))
         log_.error("content: " + error);
 }
 
@@ -109,7 +106,8 @@ std::shared_ptr<const SceneData> ContentLibrary::templ(std::string_view name, st
         error = "bad template name \"" + std::string(name) + "\"";
         return nullptr;
     }
-    if (!std::filesystem::exists(*path)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(*path, ec)) {
         error = "no template named \"" + std::string(name) + "\"";
         return nullptr;
     }
@@ -131,11 +129,20 @@ std::shared_ptr<const nlohmann::json> ContentLibrary::json(std::string_view rela
     return j;
 }
 
-Vec2 ContentLibrary::referenceResolution() const {
+Vec2 ContentLibrary::referenceResolution() const { return reference_; }
+
+void ContentLibrary::readReferenceResolution(const std::filesystem::path& file) {
     auto it = config_.find("referenceResolution");
-    if (it != config_.end() && it->is_array() && it->size() == 2 && (*it)[0].is_number() && (*it)[1].is_number())
-        return {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    return {1280, 720};
+    if (it == config_.end()) return;
+    // The picture is allocated at this size: keep it to what a screen can be.
+    constexpr float kLargest = 16384;
+    Vec2 size;
+    if (it->is_array() && it->size() == 2 && jsonToFloat((*it)[0], size.x) && jsonToFloat((*it)[1], size.y) &&
+        size.x >= 1 && size.y >= 1 && size.x <= kLargest && size.y <= kLargest)
+        reference_ = size;
+    else
+        log_.error("content: " + file.string() + ": \"referenceResolution\" must be [width, height], 1 to 16384 pixels; " +
+                   "using 1280x720");
 }
 
 std::string ContentLibrary::appName() const {

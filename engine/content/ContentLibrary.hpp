@@ -62,9 +62,11 @@ public:
 
 private:
     std::shared_ptr<const SceneData> parse(const std::filesystem::path& file, std::string name, std::string& error);
+    void readReferenceResolution(const std::filesystem::path& file);
     std::filesystem::path root_;
     Log& log_;
     nlohmann::json config_ = nlohmann::json::object();
+    Vec2 reference_{1280, 720};
     std::vector<CatalogueEntry> catalogue_;
     std::map<std::string, std::shared_ptr<const SceneData>, std::less<>> scenes_, templates_;
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> json_;

@@ -6,6 +6,8 @@ namespace engine {
 
 namespace {
 constexpr int kMaxTemplateDepth = 16;
+// Objects nest a few levels in the shipped scenes (5 at most); the builder recurses per level.
+constexpr int kMaxObjectDepth = 32;
 
 std::string_view firstSegment(std::string_view path, std::string_view& rest) {
     auto slash = path.find('/');
@@ -117,6 +119,12 @@ std::unique_ptr<GameObject> SceneBuilder::buildObject(const Json& j, int depth) 
     std::string name = j["name"].get<std::string>();
     std::string previous = ctx_.object;
     ctx_.object = previous.empty() ? name : previous + "/" + name;
+    struct Nesting {
+        int& n;
+        ~Nesting() { --n; }
+    } nesting{++nesting_};
+    if (nesting_ > kMaxObjectDepth)
+        ctx_.fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels of children");
 
     std::unique_ptr<GameObject> obj;
     if (j.contains("template")) {
@@ -167,8 +175,10 @@ void SceneBuilder::applyObject(GameObject& o, const Json& j, int depth, bool fro
             o.transform().setLocalRotation(r);
         } else if (key == "scale") {
             Vec3 s{1, 1, 1};
-            if (v.is_number()) s = {v.get<float>(), v.get<float>(), 1};
-            else {
+            if (v.is_number()) {
+                loadFloat(v, s.x, ctx_);
+                s.y = s.x;
+            } else {
                 loadVec3(v, s, ctx_);
                 if (v.size() == 2) s.z = 1;
             }

@@ -46,6 +46,7 @@ private:
     LoadContext ctx_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::size_t next_ = 0;
+    int nesting_ = 0;  // objects being built, outermost first
     std::string error_;
     std::vector<std::shared_ptr<const SceneData>> usedTemplates_;  // kept alive for deferred fixups
 };

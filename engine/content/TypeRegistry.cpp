@@ -1,7 +1,10 @@
 #include "engine/content/TypeRegistry.hpp"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentJson.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -30,7 +33,9 @@ std::string kindOf(const Json& j) {
 
 float number(const Json& j, LoadContext& ctx, const char* what) {
     if (!j.is_number()) ctx.fail(std::string("expected a number for ") + what + ", found " + kindOf(j));
-    return j.get<float>();
+    float f = 0;
+    if (!jsonToFloat(j, f)) ctx.fail(std::string("the number ") + j.dump() + " for " + what + " is out of range");
+    return f;
 }
 }  // namespace
 
@@ -40,14 +45,10 @@ void loadBool(const Json& j, bool& out, LoadContext& ctx) {
 }
 
 void loadInt(const Json& j, int& out, LoadContext& ctx) {
-    if (!j.is_number_integer()) {
-        if (j.is_number_float() && j.get<double>() == double(int(j.get<double>()))) {
-            out = int(j.get<double>());
-            return;
-        }
-        ctx.fail("expected a whole number, found " + kindOf(j));
-    }
-    out = j.get<int>();
+    if (jsonToInt(j, out)) return;
+    if (j.is_number() && (j.is_number_integer() || j.get<double>() == std::floor(j.get<double>())))
+        ctx.fail("the whole number " + j.dump() + " is out of range");
+    ctx.fail("expected a whole number, found " + (j.is_number() ? j.dump() : kindOf(j)));
 }
 
 void loadFloat(const Json& j, float& out, LoadContext& ctx) { out = number(j, ctx, "a decimal field"); }
@@ -262,14 +263,18 @@ bool argumentFromJson(const Json& j, ArgKind kind, Value& out) {
             if (!j.is_boolean()) return false;
             out = j.get<bool>();
             return true;
-        case ArgKind::Int:
-            if (!j.is_number_integer()) return false;
-            out = j.get<int>();
+        case ArgKind::Int: {
+            int i = 0;
+            if (!j.is_number_integer() || !jsonToInt(j, i)) return false;
+            out = i;
             return true;
-        case ArgKind::Float:
-            if (!j.is_number()) return false;
-            out = j.get<float>();
+        }
+        case ArgKind::Float: {
+            float f = 0;
+            if (!jsonToFloat(j, f)) return false;
+            out = f;
             return true;
+        }
         case ArgKind::String:
             if (!j.is_string()) return false;
             out = j.get<std::string>();
@@ -321,7 +326,15 @@ bool callOperation(Component& c, std::string_view operation, const Value& argume
     // A slider hands a float to an operation that may take another kind; convert what is sane.
     if (op->arg == ArgKind::None) arg = std::monostate{};
     else if (op->arg == ArgKind::Float && std::holds_alternative<int>(arg)) arg = float(std::get<int>(arg));
-    else if (op->arg == ArgKind::Int && std::holds_alternative<float>(arg)) arg = int(std::get<float>(arg));
+    else if (op->arg == ArgKind::Int && std::holds_alternative<float>(arg)) {
+        float f = std::get<float>(arg);
+        if (!(f >= -2147483648.0f && f < 2147483648.0f)) {
+            error = std::string(c.typeName()) + "." + std::string(operation) + " takes a whole number; " +
+                    toString(arg) + " is out of range";
+            return false;
+        }
+        arg = int(f);
+    }
     op->call(c, arg);
     return true;
 }

@@ -1,7 +1,13 @@
 // Scene files, templates and content errors; objects kept across loads; references after loads.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/ContentJson.hpp"
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "support/TestSupport.hpp"
 
 using namespace engine;
@@ -179,6 +185,127 @@ TEST(Content, BackgroundLoadHoldsAtNinetyPercentUntilTheSwitch) {
     t.frames(1);
     EXPECT_TRUE(op->isDone());
     EXPECT_EQ(t->activeSceneName(), "Matrix Fase 2 - Sala P3");
+}
+
+}  // namespace
+
+namespace {
+
+/// A content folder in a scratch directory, with a catalogue of the scenes written to it.
+struct ScratchContent {
+    testing_support::ScratchDir dir;
+    nlohmann::json catalogue = {{"scenes", nlohmann::json::array()}};
+
+    void write(const std::string& relative, const std::string& text) {
+        auto file = dir.path() / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    void scene(const std::string& name, const std::string& file, const std::string& text) {
+        write("scenes/" + file, text);
+        catalogue["scenes"].push_back({{"name", name}, {"file", file}});
+        write("scenes/catalogue.json", catalogue.dump());
+    }
+};
+
+std::string nestedChildren(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "Deep", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+TEST(MalformedContent, ScenesAreRefusedNamingFileObjectAndReason) {
+    struct Case {
+        const char* scene;
+        std::string text;
+        std::vector<std::string> expect;
+    };
+    auto door = [](const std::string& members) {
+        return R"({"objects": [{"name": "Hall", "children": [{"name": "Door", )" + members + "}]}]}";
+    };
+    const std::vector<Case> cases = {
+        {"Beyond Double", door(R"("components": [{"type": "Holder", "count": 1e999}])"),
+         {"beyond_double.json", "object \"Hall/Door\": at components[0].count: the number 1e999 is out of range", "line 1, column 109"}},
+        {"Beyond Float", door(R"("position": [1e300, 0])"),
+         {"beyond_float.json", "object \"Hall/Door\": at position[0]: the number 1e300 is out of range"}},
+        {"Float Layer", door(R"("layer": 5e11)"), {"float_layer.json", "object \"Hall/Door\"", "out of range"}},
+        {"Wide Count", door(R"("components": [{"type": "Holder", "count": 3000000000}])"),
+         {"wide_count.json", "object \"Hall/Door\"", "3000000000 is out of range"}},
+        {"Fractional Count", door(R"("components": [{"type": "Holder", "count": 2.5}])"),
+         {"fractional_count.json", "object \"Hall/Door\"", "expected a whole number, found 2.5"}},
+        {"Deep Children", nestedChildren(10000),
+         {"deep_children.json", "object \"Deep/Deep/Deep/.../Deep/Deep/Deep\": at children[0]: the file nests deeper than 128 levels"}},
+        {"Deep Lists", R"({"objects": [{"name": "Door", "components": [{"type": "Holder", "points": )" +
+                           std::string(100000, '[') + std::string(100000, ']') + "}]}]}",
+         {"deep_lists.json", "object \"Door\": at components[0].points[0]...[0][0][0][0]: the file nests deeper than 128 levels"}},
+    };
+    ScratchContent content;
+    content.scene("Start", "start.json", R"({"objects": [{"name": "Lamp"}]})");
+    for (const Case& c : cases) {
+        std::string file;
+        for (char ch : std::string(c.scene)) file += ch == ' ' ? '_' : char(std::tolower(ch));
+        content.scene(c.scene, file + ".json", c.text);
+    }
+    TestEngine t(content.dir.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ASSERT_TRUE(t->loadSceneNow("Start"));
+        EXPECT_FALSE(t->loadSceneNow(c.scene));
+        EXPECT_EQ(t->activeSceneName(), "Start");  // the old scene stays
+        const std::string& last = t->log().lines().back().text;
+        for (const std::string& e : c.expect) EXPECT_NE(last.find(e), std::string::npos) << last;
+    }
+}
+
+TEST(MalformedContent, ObjectsMadeInCodeNestAtMostThirtyTwoDeep) {
+    auto chain = [](int depth) {
+        nlohmann::json root = {{"name", "Deep"}};
+        for (int i = 1; i < depth; ++i) {
+            nlohmann::json parent = {{"name", "Deep"}, {"children", nlohmann::json::array()}};
+            parent["children"].push_back(std::move(root));
+            root = std::move(parent);
+        }
+        return nlohmann::json{{"objects", {std::move(root)}}};
+    };
+    TestEngine t;
+    t.loadJson("Thirty Two", chain(32));
+    EXPECT_EQ(t->activeSceneName(), "Thirty Two");
+    t.loadJson("Thirty Three", chain(33));
+    EXPECT_EQ(t->activeSceneName(), "Thirty Two");
+    EXPECT_TRUE(t->log().contains("objects nest deeper than 32 levels of children")) << t->log().lines().back().text;
+}
+
+TEST(MalformedContent, GameSettingsPhysicsAndOtherFilesWithBadNumbersAreRefusedAtStart) {
+    ScratchContent content;
+    content.write("game.json", R"({"appName": "vovodevoru", "referenceResolution": [1e999, 720]})");
+    content.write("physics.json", R"({"gravity": [0, -1e39]})");
+    content.write("texts/hall.json", R"({"pt": ["Oi"], "en": ["Hi"], "size": )" + std::string(1000, '[') + "}");
+    content.scene("Start", "start.json", R"({"objects": [{"name": "Lamp"}]})");
+    TestEngine t(content.dir.path());
+    EXPECT_TRUE(t->log().contains("game.json: at referenceResolution[0]: the number 1e999 is out of range"));
+    EXPECT_EQ(t->content().referenceResolution(), (Vec2{1280, 720}));
+    EXPECT_FLOAT_EQ(PhysicsWorld::of(*t).gravity().y, -9.81f);
+    EXPECT_TRUE(t->log().contains("physics.json: at gravity[1]: the number -1e39 is out of range"));
+    std::string error;
+    EXPECT_EQ(t->content().json("texts/hall.json", error), nullptr);
+    EXPECT_NE(error.find("hall.json: at size[0][0][0]...[0][0][0][0]: the file nests deeper than 128 levels"), std::string::npos) << error;
+    EXPECT_TRUE(t->loadSceneNow("Start"));
+}
+
+TEST(MalformedContent, TheParserTakesWhatShippedContentHolds) {
+    std::string error;
+    nlohmann::json j;
+    ASSERT_TRUE(parseContentJson(R"({"a": [1, -2.5, 3.4e38, 4294967295, "é", null, true, {"b": []}]})", "f.json", j, error))
+        << error;
+    EXPECT_EQ(j["a"].size(), 8u);
+    EXPECT_EQ(j["a"][3].get<std::uint32_t>(), 4294967295u);
+    EXPECT_EQ(j["a"][7]["b"], nlohmann::json::array());
+    EXPECT_FALSE(parseContentJson(R"({"a": 1} x)", "f.json", j, error));
+    EXPECT_NE(error.find("f.json: not valid JSON"), std::string::npos) << error;
+    // 128 levels are fine; the 129th is not.
+    EXPECT_TRUE(parseContentJson(std::string(128, '[') + std::string(128, ']'), "f.json", j, error)) << error;
+    EXPECT_FALSE(parseContentJson(std::string(129, '[') + std::string(129, ']'), "f.json", j, error));
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include "engine/tilemap/TiledMap.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentJson.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/storage/Platform.hpp"
 
@@ -14,6 +16,14 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::json;
+
+// Far beyond any level of the game (the largest ships at 92x15 tiles with 64-pixel tiles), and
+// small enough that a map's cells and a tile's place in its picture stay well inside an int.
+constexpr int kMaxMapSide = 4096;             // tiles
+constexpr long long kMaxMapCells = 1 << 20;   // tiles in one layer
+constexpr int kMaxTileSide = 4096;            // pixels
+constexpr long long kMaxPictureSide = 1 << 16;  // pixels of a tileset picture
+constexpr int kMaxTileCount = 1 << 24;        // tiles in one tileset; gids keep 28 bits
 
 /// Thrown while reading; load() turns it into the error message.
 struct MapError : std::runtime_error {
@@ -37,22 +47,24 @@ Json readJson(const ContentLibrary& content, const std::string& path) {
     if (!file) fail(path, "bad content path");
     std::string text;
     if (!readFile(*file, text)) fail(file->string(), "cannot read the file");
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        fail(file->string(), std::string("not valid JSON (") + e.what() + ")");
-    }
+    Json doc;
+    std::string error;
+    if (!parseContentJson(text, file->string(), doc, error)) throw MapError(error);
+    return doc;
 }
 
-int intField(const Json& j, const char* key, const std::string& where, bool required, int fallback = 0, int min = 0) {
+int intField(const Json& j, const char* key, const std::string& where, bool required, int fallback = 0, int min = 0,
+             int max = kMaxTileCount) {
     auto it = j.find(key);
     if (it == j.end()) {
         if (required) fail(where, std::string("\"") + key + "\" is missing");
         return fallback;
     }
-    if (!it->is_number_integer() || it->get<long long>() < min || it->get<long long>() > 1 << 24)
-        fail(where, std::string("\"") + key + "\" must be a whole number of at least " + std::to_string(min));
-    return it->get<int>();
+    int n = 0;
+    if (!it->is_number_integer() || !jsonToInt(*it, n) || n < min || n > max)
+        fail(where, std::string("\"") + key + "\" must be a whole number from " + std::to_string(min) + " to " +
+                        std::to_string(max) + ", not " + it->dump());
+    return n;
 }
 
 bool boolField(const Json& j, const char* key, const std::string& where, bool fallback) {
@@ -65,8 +77,9 @@ bool boolField(const Json& j, const char* key, const std::string& where, bool fa
 float floatField(const Json& j, const char* key, const std::string& where, float fallback) {
     auto it = j.find(key);
     if (it == j.end()) return fallback;
-    if (!it->is_number()) fail(where, std::string("\"") + key + "\" must be a number");
-    return it->get<float>();
+    float f = 0;
+    if (!jsonToFloat(*it, f)) fail(where, std::string("\"") + key + "\" must be a number, not " + it->dump());
+    return f;
 }
 
 std::string stringField(const Json& j, const char* key, const std::string& where, bool required) {
@@ -91,9 +104,12 @@ std::vector<TiledProperty> readProperties(const Json& j, const std::string& wher
         prop.name = p["name"].get<std::string>();
         prop.type = p.contains("type") && p["type"].is_string() ? p["type"].get<std::string>() : "string";
         const Json& v = p["value"];
+        int i = 0;
+        float f = 0;
         if (v.is_boolean()) prop.value = v.get<bool>();
-        else if (v.is_number_integer()) prop.value = v.get<int>();
-        else if (v.is_number()) prop.value = v.get<float>();
+        else if (v.is_number_integer() ? jsonToInt(v, i) : false) prop.value = i;
+        else if (v.is_number_float() && jsonToFloat(v, f)) prop.value = f;
+        else if (v.is_number()) fail(where, "property \"" + prop.name + "\": " + v.dump() + " is out of range");
         else if (v.is_string()) prop.value = v.get<std::string>();
         else prop.value = v.dump();
         out.push_back(std::move(prop));
@@ -108,19 +124,26 @@ void readTilesetFields(const ContentLibrary& content, const Json& j, const std::
     if (j.contains("tiles") && !j.contains("image"))
         fail(where, "tilesets made of separate pictures are not supported; use one tileset picture");
     t.name = stringField(j, "name", where, false);
-    t.tileWidth = intField(j, "tilewidth", where, true, 0, 1);
-    t.tileHeight = intField(j, "tileheight", where, true, 0, 1);
-    t.tileCount = intField(j, "tilecount", where, true, 0, 1);
-    t.columns = intField(j, "columns", where, true, 0, 1);
-    t.margin = intField(j, "margin", where, false, 0);
-    t.spacing = intField(j, "spacing", where, false, 0);
+    t.tileWidth = intField(j, "tilewidth", where, true, 0, 1, kMaxTileSide);
+    t.tileHeight = intField(j, "tileheight", where, true, 0, 1, kMaxTileSide);
+    t.tileCount = intField(j, "tilecount", where, true, 0, 1, kMaxTileCount);
+    t.columns = intField(j, "columns", where, true, 0, 1, kMaxTileCount);
+    t.margin = intField(j, "margin", where, false, 0, 0, kMaxTileSide);
+    t.spacing = intField(j, "spacing", where, false, 0, 0, kMaxTileSide);
     t.image = contentPath(file, stringField(j, "image", where, true), where);
     std::error_code ec;
     if (auto picture = content.resolve(t.image); !picture || !std::filesystem::is_regular_file(*picture, ec))
         fail(where, "its picture \"" + t.image + "\" is missing");
-    t.imageWidth = intField(j, "imagewidth", where, false, 0);
-    t.imageHeight = intField(j, "imageheight", where, false, 0);
-    if (t.imageWidth > 0 && t.margin + t.columns * t.tileWidth + (t.columns - 1) * t.spacing > t.imageWidth)
+    t.imageWidth = intField(j, "imagewidth", where, false, 0, 0, int(kMaxPictureSide));
+    t.imageHeight = intField(j, "imageheight", where, false, 0, 0, int(kMaxPictureSide));
+    // Where the last column and row end, in 64 bits: the tile lookup works in int after this.
+    long long rows = (t.tileCount + t.columns - 1) / t.columns;
+    long long right = t.margin + (long long)t.columns * t.tileWidth + (t.columns - 1LL) * t.spacing;
+    long long bottom = t.margin + rows * t.tileHeight + (rows - 1) * t.spacing;
+    if (right > kMaxPictureSide || bottom > kMaxPictureSide)
+        fail(where, "its tiles span " + std::to_string(right) + "x" + std::to_string(bottom) +
+                        " pixels; a tileset picture is at most " + std::to_string(kMaxPictureSide) + " pixels a side");
+    if (t.imageWidth > 0 && right > t.imageWidth)
         fail(where, "its " + std::to_string(t.columns) + " columns do not fit in a picture " +
                         std::to_string(t.imageWidth) + " pixels wide");
 }
@@ -129,7 +152,7 @@ TiledTileset readTileset(const ContentLibrary& content, const Json& j, const std
     std::string where = mapFile + ": tileset " + std::to_string(index);
     if (!j.is_object()) fail(where, "a tileset must be an object");
     TiledTileset t;
-    t.firstGid = intField(j, "firstgid", where, true, 0, 1);
+    t.firstGid = intField(j, "firstgid", where, true, 0, 1, kMaxTileCount);
     if (auto src = j.find("source"); src != j.end()) {
         if (!src->is_string()) fail(where, "\"source\" must be text");
         t.source = contentPath(mapFile, src->get<std::string>(), where);
@@ -157,7 +180,8 @@ std::vector<std::uint32_t> readTileData(const Json& layer, std::size_t expected,
     auto it = layer.find("data");
     if (it == layer.end()) fail(where, "\"data\" is missing");
     std::vector<std::uint32_t> gids;
-    gids.reserve(expected);
+    // Never more than the file holds: a map whose size and data disagree is refused below.
+    gids.reserve(std::min(expected, it->is_array() ? it->size() : it->is_string() ? it->get_ref<const std::string&>().size() / 2 + 1 : 0));
     if (it->is_array()) {
         for (const Json& v : *it) {
             if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<long long>() >= 0))
@@ -211,6 +235,11 @@ void readLayers(const Json& list, const TiledMap& map, const LayerContext& ctx, 
         inner.visible = ctx.visible && boolField(j, "visible", where, true);
         inner.opacity = ctx.opacity * floatField(j, "opacity", where, 1);
         inner.offset = ctx.offset + Vec2{floatField(j, "offsetx", where, 0), floatField(j, "offsety", where, 0)};
+        // The offsets of nested groups add up; they place colliders, which want finite numbers.
+        constexpr float kMaxOffset = 1e7f;
+        if (!(std::fabs(inner.offset.x) <= kMaxOffset && std::fabs(inner.offset.y) <= kMaxOffset))
+            fail(where, "its offset is beyond 10000000 pixels");
+        if (!(inner.opacity >= 0 && inner.opacity <= 1)) fail(where, "\"opacity\" must be from 0 to 1");
         if (type == "group") {
             if (j.contains("layers")) readLayers(j["layers"], map, inner, out);
             continue;
@@ -219,8 +248,8 @@ void readLayers(const Json& list, const TiledMap& map, const LayerContext& ctx, 
         if (j.contains("chunks")) fail(where, "chunked layers belong to infinite maps, which are not supported");
         TiledLayer layer;
         layer.name = ctx.prefix + name;
-        layer.width = intField(j, "width", where, false, map.width, 1);
-        layer.height = intField(j, "height", where, false, map.height, 1);
+        layer.width = intField(j, "width", where, false, map.width, 1, kMaxMapSide);
+        layer.height = intField(j, "height", where, false, map.height, 1, kMaxMapSide);
         if (layer.width != map.width || layer.height != map.height)
             fail(where, "is " + std::to_string(layer.width) + "x" + std::to_string(layer.height) + " tiles in a map of " +
                             std::to_string(map.width) + "x" + std::to_string(map.height));
@@ -292,10 +321,13 @@ std::shared_ptr<const TiledMap> TiledMap::load(const ContentLibrary& content, st
         std::string orientation = stringField(doc, "orientation", file, true);
         if (orientation != "orthogonal") fail(file, "\"" + orientation + "\" maps are not supported; use an orthogonal one");
         if (boolField(doc, "infinite", file, false)) fail(file, "infinite maps are not supported; turn \"Infinite\" off in the map's properties");
-        map->width = intField(doc, "width", file, true, 0, 1);
-        map->height = intField(doc, "height", file, true, 0, 1);
-        map->tileWidth = intField(doc, "tilewidth", file, true, 0, 1);
-        map->tileHeight = intField(doc, "tileheight", file, true, 0, 1);
+        map->width = intField(doc, "width", file, true, 0, 1, kMaxMapSide);
+        map->height = intField(doc, "height", file, true, 0, 1, kMaxMapSide);
+        if ((long long)map->width * map->height > kMaxMapCells)
+            fail(file, "is " + std::to_string(map->width) + "x" + std::to_string(map->height) + " tiles; a map holds at most " +
+                           std::to_string(kMaxMapCells) + " tiles");
+        map->tileWidth = intField(doc, "tilewidth", file, true, 0, 1, kMaxTileSide);
+        map->tileHeight = intField(doc, "tileheight", file, true, 0, 1, kMaxTileSide);
         map->properties = readProperties(doc, file);
 
         auto sets = doc.find("tilesets");

@@ -124,6 +124,29 @@ TEST(TiledMap, RefusesMalformedMapsNamingTheFile) {
         {"columns too wide", make(good, with(tileset, "\"columns\": 2", "\"columns\": 3"), layer), "do not fit"},
         {"overlapping tilesets", make(good, tileset + "," + with(tileset, "\"firstgid\": 1", "\"firstgid\": 2"), layer), "overlap"},
         {"a layer of the wrong kind", make(good, tileset, with(layer, "\"width\": 2", "\"visible\": 3, \"width\": 2")), "visible"},
+        // Sizes and numbers that would exhaust memory, overflow an int or cast out of range.
+        {"a map 16777216 tiles a side", with(make(good, tileset, layer), "\"width\": 2, \"height\": 1", "\"width\": 16777216, \"height\": 16777216"),
+         "\"width\" must be a whole number from 1 to 4096, not 16777216"},
+        {"a map of too many tiles", with(make(good, tileset, layer), "\"width\": 2, \"height\": 1", "\"width\": 4096, \"height\": 4096"),
+         "is 4096x4096 tiles; a map holds at most 1048576 tiles"},
+        {"columns times tile width", make(good, with(with(tileset, "\"columns\": 2", "\"columns\": 16777216"), "\"tilewidth\": 16", "\"tilewidth\": 16777216"), layer),
+         "\"tilewidth\" must be a whole number from 1 to 4096"},
+        {"rows beyond a picture", make(good, with(with(with(tileset, "\"columns\": 2", "\"columns\": 1"), "\"tilecount\": 2", "\"tilecount\": 16777216"),
+                                                  "\"imagewidth\": 32", "\"imagewidth\": 16"), with(layer, "[1, 2]", "[1, 16777216]")),
+         "its tiles span 16x268435456 pixels; a tileset picture is at most 65536 pixels a side"},
+        {"a number beyond a double", make(good, tileset, with(layer, "\"width\": 2", "\"opacity\": 1e999, \"width\": 2")),
+         "object \"Solid\": at opacity: the number 1e999 is out of range"},
+        {"an offset beyond a float", make(good, tileset, with(layer, "\"width\": 2", "\"offsetx\": -1e39, \"width\": 2")), "-1e39 is out of range"},
+        {"group offsets adding up", make(good, tileset, R"({"name": "G", "type": "group", "offsetx": 6e6, "layers": [{"name": "H", "type": "group", "offsetx": 6e6, "layers": [)" + layer + "]}]}"),
+         "layer \"G/H\": its offset is beyond 10000000 pixels"},
+        {"an int property beyond an int", make(good, tileset, with(layer, "\"width\": 2", "\"properties\": [{\"name\": \"z\", \"type\": \"int\", \"value\": 3000000000}], \"width\": 2")),
+         "property \"z\": 3000000000 is out of range"},
+        {"groups nested too deep", make(good, tileset, [] {
+             std::string g;
+             for (int i = 0; i < 10000; ++i) g += R"({"name": "g", "type": "group", "layers": [)";
+             for (int i = 0; i < 10000; ++i) g += "]}";
+             return g;
+         }()), "the file nests deeper than 128 levels"},
     };
     ScratchDir dir;
     std::filesystem::create_directories(dir.path() / "maps");

@@ -1,6 +1,7 @@
 #include "engine/content/Value.hpp"
 
 #include <charconv>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,8 @@ bool parseFloat(std::string_view s, float& out) {
     if (tmp.empty()) return false;
     char* end = nullptr;
     double d = std::strtod(tmp.c_str(), &end);
-    if (end != tmp.c_str() + tmp.size()) return false;
+    // nan, inf and numbers beyond a float's range are refused, not carried into the game.
+    if (end != tmp.c_str() + tmp.size() || !(std::fabs(d) <= double(FLT_MAX))) return false;
     out = float(d);
     return true;
 }

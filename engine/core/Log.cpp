@@ -7,9 +7,14 @@ Log::~Log() {
 }
 
 void Log::write(Level level, std::string_view text) {
-    // The log is for people and tests, not an event store: keep memory bounded on long runs.
-    if (lines_.size() >= 200000) lines_.erase(lines_.begin(), lines_.begin() + 100000);
-    lines_.push_back({level, std::string(text)});
+    // The log is for people and tests, not an event store: the oldest lines make room.
+    std::string_view kept = text.substr(0, kMaxLineBytes);
+    while (!lines_.empty() && (lines_.size() >= kMaxLines || bytes_ + kept.size() > kMaxBytes)) {
+        bytes_ -= lines_.front().text.size();
+        lines_.pop_front();
+    }
+    lines_.push_back({level, std::string(kept)});
+    bytes_ += kept.size();
     const char* prefix = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
     if (echo_) std::fprintf(stderr, "%s%.*s\n", prefix, int(text.size()), text.data());
     if (file_) {

@@ -1,10 +1,12 @@
 #pragma once
-// The debug log. Every line is kept (tests and automation scripts read them back), echoed to
-// standard error unless told otherwise, and optionally appended to a file.
+// The debug log. Every line is echoed to standard error unless told otherwise, and optionally
+// appended to a file; the most recent lines are also kept in memory, where tests and automation
+// scripts read them back. A long run keeps only a bounded tail, so memory stays flat.
+#include <cstddef>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -16,6 +18,12 @@ public:
         std::string text;
     };
 
+    /// The tail kept in memory: at most this many lines, this many bytes of text, and this many
+    /// bytes of one line (a longer line is kept cut, whole in the echo and the file).
+    static constexpr std::size_t kMaxLines = 10000;
+    static constexpr std::size_t kMaxBytes = 1u << 20;
+    static constexpr std::size_t kMaxLineBytes = 16u << 10;
+
     Log() = default;
     ~Log();
     Log(const Log&) = delete;
@@ -26,19 +34,24 @@ public:
     void error(std::string_view text) { write(Level::Error, text); }
     void write(Level level, std::string_view text);
 
-    const std::vector<Line>& lines() const { return lines_; }
-    /// True when some line contains `text`.
+    /// The kept lines, oldest first.
+    const std::deque<Line>& lines() const { return lines_; }
+    /// True when some kept line contains `text`.
     bool contains(std::string_view text) const;
-    /// Number of lines that contain `text`.
+    /// Number of kept lines that contain `text`.
     int count(std::string_view text) const;
-    void clear() { lines_.clear(); }
+    void clear() {
+        lines_.clear();
+        bytes_ = 0;
+    }
 
     void setEcho(bool echo) { echo_ = echo; }
     /// Also appends every line to `path`. Returns false if the file cannot be opened.
     bool openFile(const std::string& path);
 
 private:
-    std::vector<Line> lines_;
+    std::deque<Line> lines_;
+    std::size_t bytes_ = 0;  // text held by lines_
     bool echo_ = true;
     std::FILE* file_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "engine/script/Script.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -45,11 +47,22 @@ bool splitScriptLine(std::string_view line, std::vector<std::string>& words) {
 
 namespace {
 
+// No script needs more: a day of waiting, a day of frames at 60 per second, a point a million
+// viewport lengths (or pixels) away. Beyond them a number is a typing mistake, and it would not
+// fit the frame counter or a float.
+constexpr double kMaxSeconds = 86400;
+constexpr double kMaxFrames = kMaxSeconds * 60;
+constexpr double kMaxCoordinate = 1e6;
+
 bool toNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+bool inRange(const std::string& s, double& out, double low, double high) {
+    return toNumber(s, out) && out >= low && out <= high;
 }
 
 // The transform is no component, but scripts look at it like one: "expect Player Transform position == 3,0".
@@ -103,15 +116,16 @@ std::string checkCommand(ScriptCommand& c) {
     auto& a = c.args;
     switch (c.kind) {
         case K::Wait:
-            if (!toNumber(a[0], c.number) || c.number < 0) return "wait takes a number of seconds";
+            if (!inRange(a[0], c.number, 0, kMaxSeconds)) return "wait takes a number of seconds from 0 to 86400";
             break;
         case K::Frames:
-            if (!toNumber(a[0], c.number) || c.number < 0 || c.number != std::floor(c.number))
-                return "frames takes a whole number";
+            if (!inRange(a[0], c.number, 0, kMaxFrames) || c.number != std::floor(c.number))
+                return "frames takes a whole number from 0 to 5184000";
             break;
         case K::Tap: case K::Press: case K::Move: case K::Release: case K::TapPx: {
             double x, y;
-            if (!toNumber(a[0], x) || !toNumber(a[1], y)) return "expected two numbers X Y";
+            if (!inRange(a[0], x, -kMaxCoordinate, kMaxCoordinate) || !inRange(a[1], y, -kMaxCoordinate, kMaxCoordinate))
+                return "expected two numbers X Y, each within 1000000 of 0";
             c.point = {float(x), float(y)};
             break;
         }
@@ -178,7 +192,8 @@ bool parseScript(std::string_view text, const std::string& file, std::vector<Scr
         while (!c.source.empty() && (c.source.back() == '\r' || c.source.back() == ' ')) c.source.pop_back();
         c.args.assign(words.begin() + 1, words.end());
         if (syn->canWait && c.args.size() >= 2 && c.args[c.args.size() - 2] == "within") {
-            if (!toNumber(c.args.back(), c.within) || c.within < 0) return bad("within takes a number of seconds");
+            if (!inRange(c.args.back(), c.within, 0, kMaxSeconds))
+                return bad("within takes a number of seconds from 0 to 86400");
             c.args.resize(c.args.size() - 2);
         }
         if (int(c.args.size()) < syn->minArgs || int(c.args.size()) > syn->maxArgs)
@@ -328,7 +343,8 @@ void ScriptRunner::beforeFrame() {
             switch (c.kind) {
                 case K::Wait: {
                     double dt = engine_.backend() ? engine_.backend()->frameDuration() : 1.0 / 60.0;
-                    framesLeft_ = int(std::ceil(c.number / dt - 1e-6));
+                    if (!(dt > 0)) dt = 1.0 / 60.0;
+                    framesLeft_ = int(std::min(std::ceil(c.number / dt - 1e-6), double(INT_MAX)));
                     if (framesLeft_ == 0) break;
                     phase_ = 2;
                     return;

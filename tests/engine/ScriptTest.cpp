@@ -33,6 +33,20 @@ TEST(ScriptParse, MalformedLinesAreNamedByNumber) {
         {"call Logger TestLogger explode\n", "s.txt:1: malformed: TestLogger has no operation"},
         {"expect Player Transform speed == 1\n", "s.txt:1: malformed: Transform has no field"},
         {"expect-log \"open\n", "s.txt:1: malformed: a quote is not closed"},
+        // Numbers out of range would end the wait at once or overflow the frame counter.
+        {"frames 3000000000\n", "s.txt:1: malformed: frames takes a whole number from 0 to 5184000"},
+        {"frames 5184001\n", "s.txt:1: malformed: frames takes a whole number"},
+        {"wait 1e12\n", "s.txt:1: malformed: wait takes a number of seconds from 0 to 86400"},
+        {"wait 1e999\n", "s.txt:1: malformed: wait takes a number"},
+        {"wait nan\n", "s.txt:1: malformed: wait takes a number"},
+        {"wait inf\n", "s.txt:1: malformed: wait takes a number"},
+        {"wait -1\n", "s.txt:1: malformed: wait takes a number"},
+        {"tap 1e300 0.5\n", "s.txt:1: malformed: expected two numbers X Y"},
+        {"tap-px 10 nan\n", "s.txt:1: malformed: expected two numbers X Y"},
+        {"expect-scene \"Alpha\" within 1e12\n", "s.txt:1: malformed: within takes a number of seconds"},
+        {"expect-log \"alpha\" within -inf\n", "s.txt:1: malformed: within takes a number of seconds"},
+        {"call Logger Rigidbody2D setGravityScale nan\n", "s.txt:1: malformed: bad argument \"nan\""},
+        {"call Logger Rigidbody2D setGravityScale 1e39\n", "s.txt:1: malformed: bad argument \"1e39\""},
     };
     for (auto [text, want] : cases) {
         std::vector<ScriptCommand> cmds;
@@ -61,6 +75,7 @@ TEST(ScriptRun, ExitCodes) {
     EXPECT_EQ(play("wait 0.1\n"), 0);  // the end of the script ends the run
     EXPECT_EQ(play("expect-scene \"Beta\"\n"), 1);
     EXPECT_EQ(play("bogus\n"), 2);
+    EXPECT_EQ(play("wait 0.1\nframes 3000000000\n"), 2);
     EXPECT_EQ(play("wait 1\n", "No Such Scene"), 3);
 }
 
@@ -86,6 +101,48 @@ TEST(ScriptRun, ExpectationsOnLogFieldsActiveAndScenes) {
               0);
     EXPECT_EQ(play("expect Logger TestLogger timesLogged > 5 within 0.5\n"), 1);
     EXPECT_EQ(play("expect-active Nowhere true\n"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptRun, TheLogKeepsABoundedTailThatExpectLogStillReads) {
+    testing_support::TestEngine t;
+    ASSERT_TRUE(t->loadSceneNow("Alpha"));
+    Log& log = t->log();
+    // Long lines fill the byte budget before the line budget.
+    const std::string wide(10000, 'w');
+    for (int i = 0; i < 300; ++i) log.info("wide " + std::to_string(i) + " " + wide);
+    std::size_t bytes = 0;
+    for (const Log::Line& l : log.lines()) bytes += l.text.size();
+    EXPECT_LE(bytes, Log::kMaxBytes);
+    EXPECT_TRUE(log.contains("wide 299 "));
+    EXPECT_FALSE(log.contains("wide 0 "));
+    log.info("huge " + std::string(1u << 20, 'h'));
+    EXPECT_EQ(log.lines().back().text.size(), Log::kMaxLineBytes);
+    // Short lines stop at the line budget.
+    for (int i = 0; i < 30000; ++i) log.info("short " + std::to_string(i));
+    EXPECT_EQ(log.lines().size(), Log::kMaxLines);
+    EXPECT_EQ(log.lines().back().text, "short 29999");
+    EXPECT_FALSE(log.contains("huge "));
+
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(parseScript("expect-log \"short 29999\"\nexpect-log \"after the flood\" within 1\n", "s.txt", cmds, error));
+    ScriptRunner runner(*t, cmds, "s.txt");
+    for (int frame = 0; frame < 10 && runner.status() == ScriptRunner::Status::Running; ++frame) {
+        runner.beforeFrame();
+        if (frame == 3) log.info("after the flood");
+        t.frames(1);
+        runner.afterFrame();
+    }
+    EXPECT_EQ(runner.status(), ScriptRunner::Status::Passed) << runner.message();
+
+    ASSERT_TRUE(parseScript("expect-log \"short 0\"\n", "s.txt", cmds, error));
+    ScriptRunner stale(*t, cmds, "s.txt");
+    stale.beforeFrame();
+    EXPECT_EQ(stale.status(), ScriptRunner::Status::Failed);  // that line has left the tail
 }
 
 }  // namespace

@@ -10,7 +10,10 @@ ENGINE_REGISTER_COMPONENT(Material)
 
 void loadMaterialFloats(const Json& j, MaterialFloats& out, LoadContext& ctx) {
     if (!j.is_object()) ctx.fail("Material \"floats\" must be an object of names and numbers");
-    for (auto& [name, v] : j.items()) {
+    for (auto& item : j.items()) {
+        // Not a structured binding: clang 14 cannot capture one in the lambda below.
+        const std::string& name = item.key();
+        const Json& v = item.value();
         if (!v.is_number()) ctx.fail("Material \"floats\": \"" + name + "\" is not a number");
         auto it = std::find_if(out.values.begin(), out.values.end(), [&](auto& p) { return p.first == name; });
         if (it != out.values.end()) it->second = v.get<float>();

@@ -29,7 +29,8 @@ json box(const std::string& name, std::vector<float> position, json renderer, js
     return {{"name", name}, {"position", position}, {"components", components}};
 }
 
-json canvasWith(json children) {
+// A list, not a json: clang reads `{widget(...)}` as a copy of the one widget, GCC as a list of it.
+json canvasWith(std::vector<json> children) {
     return {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", children}};
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/content/ContentJson.hpp"
 #include "engine/content/ContentLibrary.hpp"
@@ -26,12 +27,14 @@ public:
     std::vector<Vec2> points;
     Color tint;
     int count = 0;
+    void setCount(int n) { count = n; }
     static void describe(TypeBuilder<Holder>& type) {
         type.field("target", &Holder::target)
             .field("mode", &Holder::mode)
             .field("points", &Holder::points)
             .field("tint", &Holder::tint)
-            .field("count", &Holder::count);
+            .field("count", &Holder::count)
+            .operation("setCount", &Holder::setCount);
     }
 };
 ENGINE_REGISTER_COMPONENT(Holder)
@@ -291,6 +294,20 @@ TEST(MalformedContent, GameSettingsPhysicsAndOtherFilesWithBadNumbersAreRefusedA
     EXPECT_EQ(t->content().json("texts/hall.json", error), nullptr);
     EXPECT_NE(error.find("hall.json: at size[0][0][0]...[0][0][0][0]: the file nests deeper than 128 levels"), std::string::npos) << error;
     EXPECT_TRUE(t->loadSceneNow("Start"));
+}
+
+TEST(MalformedContent, AFloatHandedToAnIntOperationMustFitAnInt) {
+    TestEngine t;
+    t.loadJson("Fields", {{"objects", {{{"name", "Door"}, {"components", {{{"type", "Holder"}}}}}}}});
+    Holder* h = t->find("Door")->getComponent<Holder>();
+    std::string error;
+    EXPECT_TRUE(callOperation(*h, "setCount", Value(7.0f), error)) << error;  // a slider's value
+    EXPECT_EQ(h->count, 7);
+    for (float f : {3e9f, -3e9f, std::numeric_limits<float>::quiet_NaN()}) {
+        EXPECT_FALSE(callOperation(*h, "setCount", Value(f), error)) << f;
+        EXPECT_NE(error.find("Holder.setCount takes a whole number"), std::string::npos) << error;
+    }
+    EXPECT_EQ(h->count, 7);
 }
 
 TEST(MalformedContent, TheParserTakesWhatShippedContentHolds) {

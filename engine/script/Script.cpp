@@ -1,6 +1,7 @@
 #include "engine/script/Script.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -63,6 +64,20 @@ bool toNumber(const std::string& s, double& out) {
 
 bool inRange(const std::string& s, double& out, double low, double high) {
     return toNumber(s, out) && out >= low && out <= high;
+}
+
+/// False when the text, or a part of a vector "x,y", reads wholly as a number that no field can
+/// hold (nan, inf, beyond a float). Other text (names, words) is the field's to judge.
+bool numbersFit(std::string_view text) {
+    while (true) {
+        auto comma = text.find(',');
+        std::string part(text.substr(0, comma));
+        char* end = nullptr;
+        double d = part.empty() ? 0 : std::strtod(part.c_str(), &end);
+        if (!part.empty() && end == part.c_str() + part.size() && !(std::fabs(d) <= double(FLT_MAX))) return false;
+        if (comma == std::string_view::npos) return true;
+        text.remove_prefix(comma + 1);
+    }
 }
 
 // The transform is no component, but scripts look at it like one: "expect Player Transform position == 3,0".
@@ -144,6 +159,7 @@ std::string checkCommand(ScriptCommand& c) {
         }
         case K::Expect: {
             CompareOp op;
+            if (!numbersFit(a[4])) return "the value " + a[4] + " holds a number out of range";
             if (a[1] == "Transform") {
                 if (!transformField(a[2])) return "Transform has no field \"" + a[2] + "\"";
                 if (!compareOpFromString(a[3], op)) return "unknown comparison \"" + a[3] + "\"";

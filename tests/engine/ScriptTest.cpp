@@ -47,6 +47,8 @@ TEST(ScriptParse, MalformedLinesAreNamedByNumber) {
         {"expect-log \"alpha\" within -inf\n", "s.txt:1: malformed: within takes a number of seconds"},
         {"call Logger Rigidbody2D setGravityScale nan\n", "s.txt:1: malformed: bad argument \"nan\""},
         {"call Logger Rigidbody2D setGravityScale 1e39\n", "s.txt:1: malformed: bad argument \"1e39\""},
+        {"expect Logger TestLogger repeatSeconds < nan\n", "s.txt:1: malformed: the value nan holds a number out of range"},
+        {"expect Background Transform position == 1,-inf\n", "s.txt:1: malformed: the value 1,-inf holds a number"},
     };
     for (auto [text, want] : cases) {
         std::vector<ScriptCommand> cmds;

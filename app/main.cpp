@@ -1,10 +1,26 @@
 // Vovodevoru: the game's executable. Reads the command line, picks a backend and runs the game.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/backend/sdl/SdlBackend.hpp"
+#include "engine/content/ContentLibrary.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/script/Runner.hpp"
+#include "engine/storage/Platform.hpp"
+
+namespace {
+
+// The data folder the engine will use: the one asked for, else the user's folder for the app.
+std::filesystem::path dataFolder(const engine::RunOptions& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    engine::Log quiet;
+    quiet.setEcho(false);  // the engine reports content problems itself
+    return engine::Platform::defaultDataDir(engine::ContentLibrary(o.contentDir, quiet).appName());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Vovodevoru - a 2D story game"};
@@ -35,5 +51,22 @@ int main(int argc, char** argv) {
     if (seconds >= 0) o.seconds = seconds;
     o.platform = platform == "phone" ? engine::PlatformKind::Phone : engine::PlatformKind::Desktop;
     if (o.offscreen) o.headless = true;
+
+    // One copy of the game per data folder: two would write the same save and settings. A
+    // second copy says so and stops (rather than play on without saving what the player does).
+    o.dataDir = dataFolder(o);
+    engine::DataFolderLock lock;
+    std::string error;
+    switch (lock.acquire(o.dataDir, error)) {
+        case engine::DataFolderLock::Result::Locked: break;
+        case engine::DataFolderLock::Result::HeldElsewhere:
+            std::fprintf(stderr, "Vovodevoru is already running with the data folder %s (%s); close it first.\n",
+                         o.dataDir.c_str(), error.c_str());
+            return 3;
+        case engine::DataFolderLock::Result::Failed:
+            // A folder that cannot be used is reported by the engine too; the game still plays.
+            std::fprintf(stderr, "warning: %s; running without the single-copy check\n", error.c_str());
+            break;
+    }
     return engine::runGame(o, engine::makeSdlBackend);
 }

@@ -5,6 +5,7 @@
 #include "engine/backend/Backend.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/content/SceneBuilder.hpp"
+#include "engine/storage/BackgroundWriter.hpp"
 
 namespace engine {
 
@@ -26,17 +27,23 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
     if (options_.systemLanguage.empty()) platform_.detectSystemLanguage();
     else platform_.setSystemLanguage(options_.systemLanguage);
     platform_.setDataDir(options_.dataDir.empty() ? Platform::defaultDataDir(content_->appName()) : options_.dataDir);
-    settings_ = std::make_unique<Settings>(platform_.dataDir() / "settings.json", log_);
+    fileWriter_ = std::make_unique<BackgroundWriter>(log_);
+    fileWriter_->removeStaleTemporaries(platform_.dataDir());
+    settings_ = std::make_unique<Settings>(platform_.dataDir() / "settings.json", log_, *fileWriter_);
 }
 
 Engine::~Engine() {
     // Tear the scene down with callbacks, as a scene unload would, then free everything.
+    settings_->beginBatch();
     eachService(services_, [&](EngineService& s) { s.sceneUnloading(); });
     while (!roots_.empty()) removeObject(*roots_.back());  // moves it to the graveyard
     routines_.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
     services_.clear();
+    settings_->endBatch();
+    // Whatever the last frames saved reaches the disk before the program goes on or ends.
+    fileWriter_->flush();
 }
 
 Vec2 Engine::screenSize() const {
@@ -70,6 +77,8 @@ template <class F> void Engine::forEachActive(const std::vector<Component*>& lis
 
 void Engine::frame(double realSeconds) {
     inFrame_ = true;
+    // Every settings change of the frame goes to the file in one write.
+    settings_->beginBatch();
     // 1. input
     input_.beginFrame();
     if (backend_) backend_->pollEvents(*this);
@@ -100,6 +109,8 @@ void Engine::frame(double realSeconds) {
     if (backend_) backend_->present(*this);
     // 10. removals and scene loads
     endFrame();
+    settings_->endBatch();
+    fileWriter_->reportErrors();
     inFrame_ = false;
 }
 

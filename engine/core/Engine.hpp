@@ -21,6 +21,7 @@
 namespace engine {
 
 class Backend;
+class BackgroundWriter;
 class ContentLibrary;
 class SceneBuilder;
 
@@ -97,6 +98,8 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     Settings& settings() { return *settings_; }
+    /// Writes the data folder's files off the main thread; the engine waits for it when it goes.
+    BackgroundWriter& fileWriter() { return *fileWriter_; }
     Platform& platform() { return platform_; }
     ContentLibrary& content() { return *content_; }
     RoutineScheduler& routines() { return routines_; }
@@ -180,6 +183,7 @@ private:
     Log log_;
     Random random_;
     Platform platform_;
+    std::unique_ptr<BackgroundWriter> fileWriter_;  // before the settings, which write through it
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<ContentLibrary> content_;
     RoutineScheduler routines_{time_, log_};

@@ -38,7 +38,9 @@ private:
 };
 
 /// Writes a whole file so that a reader sees either the old file or the new one, never a part:
-/// write a temporary file in the same folder, flush it to disk, rename it over the target.
+/// write a temporary file in the same folder, flush it to disk, rename it over the target, sync
+/// the folder. Each writer has a temporary file of its own (process id and a counter in its
+/// name), so that two writers of one target never share one.
 /// The steps are separate so that a test can stop between any two of them.
 class AtomicFileWriter {
 public:
@@ -56,6 +58,9 @@ public:
     const std::string& error() const { return error_; }
     const std::filesystem::path& temporaryPath() const { return temp_; }
 
+    /// True for a name of the form "<target>.<pid>-<n>.tmp"; `pid` is the writer's process.
+    static bool isTemporaryName(const std::string& fileName, long& pid);
+
 private:
     std::filesystem::path target_, temp_;
     int fd_ = -1;
@@ -66,7 +71,37 @@ private:
 
 /// Every step of AtomicFileWriter at once. False with `error` set on failure; the old file stays.
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string& error);
-/// Reads a whole file. False when it cannot be read; refuses files over `maxSize`.
+
+enum class ReadResult { Ok, Missing, Refused };
+/// Reads a whole regular file. Opening never blocks: a FIFO, a device or a folder is refused
+/// rather than waited on, and so is a file over `maxSize`. Missing: nothing at the path (or a
+/// folder on the way). Refused: `reason` says why, in words fit for a log line.
+ReadResult readRegularFile(const std::filesystem::path& path, std::string& out, std::size_t maxSize,
+                           std::string& reason);
+/// The same, when the reason does not matter. False when the file cannot be read.
 bool readFile(const std::filesystem::path& path, std::string& out, std::size_t maxSize = 64u << 20);
+
+/// Keeps a second copy of the program off a data folder: an exclusive lock (flock) on a file in
+/// it, held until the object goes. The kernel drops the lock when the process dies, so a crash
+/// never leaves the folder locked.
+class DataFolderLock {
+public:
+    enum class Result { Locked, HeldElsewhere, Failed };
+    DataFolderLock() = default;
+    ~DataFolderLock();
+    DataFolderLock(const DataFolderLock&) = delete;
+    DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+    /// Creates the folder if needed and takes the lock without waiting. `error` tells why on
+    /// anything but Locked.
+    Result acquire(const std::filesystem::path& dir, std::string& error);
+    void release();
+    bool held() const { return fd_ >= 0; }
+
+    static constexpr const char* kFileName = ".lock";
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace engine

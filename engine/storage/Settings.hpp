@@ -1,7 +1,10 @@
 #pragma once
 // Stored settings: string keys to a float, an int or a string, kept in one file of the data
-// folder and written whenever a value changes. A missing file means no keys; an unreadable one
-// also means no keys and is reported once, and is not overwritten until a value is set.
+// folder and written whenever a value changes (through the background writer, so the frame never
+// waits for the disk). Changes made inside a batch (the engine makes each frame one) reach the
+// file in one write. A missing file means no keys; an unreadable one also means no keys and is
+// reported once, and is not overwritten until a value is set. Numbers must be finite: a value
+// that is not (or does not fit a float) is refused when read and when set.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -11,10 +14,11 @@
 namespace engine {
 
 class Log;
+class BackgroundWriter;
 
 class Settings {
 public:
-    Settings(std::filesystem::path file, Log& log);
+    Settings(std::filesystem::path file, Log& log, BackgroundWriter& writer);
 
     bool hasKey(std::string_view key) const;
     float getFloat(std::string_view key, float fallback = 0) const;
@@ -27,15 +31,36 @@ public:
     void deleteAll();
 
     const std::filesystem::path& file() const { return file_; }
-    /// Reads the file again (a restart, as far as settings go).
+    /// Reads the file again (a restart, as far as settings go). Sees what was set before even
+    /// while it still waits to be written.
     void reload();
+
+    /// Holds writes until the matching `endBatch`, then writes once if anything changed.
+    void beginBatch() { ++batchDepth_; }
+    void endBatch();
+    /// A batch for the lifetime of a scope.
+    class Batch {
+    public:
+        explicit Batch(Settings& settings) : settings_(settings) { settings_.beginBatch(); }
+        ~Batch() { settings_.endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Settings& settings_;
+    };
 
 private:
     using Entry = std::variant<float, int, std::string>;
+    void changed();
     void save();
+    void parse(const std::string& text);
     std::filesystem::path file_;
     Log& log_;
+    BackgroundWriter& writer_;
     std::map<std::string, Entry, std::less<>> values_;
+    int batchDepth_ = 0;
+    bool dirty_ = false;
 };
 
 }  // namespace engine

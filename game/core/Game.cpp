@@ -377,9 +377,17 @@ void Game::loadGame() {
     }
 }
 
-void Game::Loadsave(const GameData& data) { data.setGameData(*this); }
+void Game::Loadsave(const GameData& data) {
+    std::string why;
+    if (!data.isValid(&why)) {
+        engine().log().warning("Loadsave: the record is refused, it holds " + why);
+        return;
+    }
+    data.setGameData(*this);
+}
 
 void Game::saveSoundsInformation() {
+    engine::Settings::Batch once(engine().settings());
     engine().settings().setFloat(StorageMusicVolume, MusicVolume);
     engine().settings().setFloat(StorageEffectsVolume, EffectsVolume);
 }

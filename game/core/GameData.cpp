@@ -1,5 +1,8 @@
 #include "game/core/GameData.hpp"
 
+#include <cmath>
+#include <cstdio>
+
 #include "game/core/Game.hpp"
 #include "game/core/ScenarioData.hpp"
 
@@ -41,6 +44,14 @@ const Layout kLayout[] = {
     {"scenarioDoorToPhase03", MemberKind::Boolean, &GameData::scenarioDoorToPhase03, nullptr},
 };
 
+bool finite(engine::Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+std::string describePoint(engine::Vec2 p) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "(%g, %g)", double(p.x), double(p.y));
+    return buffer;
+}
+
 }  // namespace
 
 GameData::GameData(const Game& g) {
@@ -78,6 +89,8 @@ bool GameData::isValid(std::string* why) const {
     if (!engine::enumFromName(EnumGameScenes, area)) return bad("unknown area \"" + EnumGameScenes + "\"");
     if (!engine::enumFromName(hackLVL, hack)) return bad("unknown hack level \"" + hackLVL + "\"");
     if (!engine::enumFromName(securityLVL, security)) return bad("unknown security level \"" + securityLVL + "\"");
+    // The player would be placed there and the physics would not survive it.
+    if (!finite(respawnPosition)) return bad("the respawn point " + describePoint(respawnPosition) + ", which is not a finite position");
     return true;
 }
 
@@ -85,7 +98,7 @@ bool GameData::setGameData(Game& g) const {
     Game::GameScenes area;
     HackLevel hack;
     SecurityLevel security;
-    if (!engine::enumFromName(EnumGameScenes, area) || !engine::enumFromName(hackLVL, hack) ||
+    if (!isValid() || !engine::enumFromName(EnumGameScenes, area) || !engine::enumFromName(hackLVL, hack) ||
         !engine::enumFromName(securityLVL, security))
         return false;
     g.RespawnPosition = respawnPosition;
@@ -160,6 +173,10 @@ std::optional<GameData> GameData::fromStream(std::string_view bytes, std::string
                 return std::nullopt;
             }
             d.respawnPosition = {m.singles[0], m.singles[1]};
+            if (!finite(d.respawnPosition)) {
+                error = "respawnPosition holds " + describePoint(d.respawnPosition) + ", which is not a finite position";
+                return std::nullopt;
+            }
         } else {
             d.Confiner = m.string;
         }

@@ -37,14 +37,14 @@ public:
     bool scenarioArmoredDoorLevel3 = false;
     bool scenarioDoorToPhase03 = false;
 
-    /// Writes the record back into the hub. False (and the hub untouched) when the record names
-    /// an area or a level that does not exist.
+    /// Writes the record back into the hub. False (and the hub untouched) when the record is not
+    /// valid (see `isValid`).
     bool setGameData(Game& game) const;
-    /// True when every name in the record is a value of its enum.
+    /// True when every name in the record is a value of its enum and the respawn point is finite.
     bool isValid(std::string* why = nullptr) const;
 
-    /// The record as an MS-NRBF stream, and back. `fromStream` refuses streams of another class
-    /// or with other members, naming what is wrong.
+    /// The record as an MS-NRBF stream, and back. `fromStream` refuses streams of another class,
+    /// with other members, or with a respawn point that is not finite, naming what is wrong.
     std::string toStream() const;
     static std::optional<GameData> fromStream(std::string_view bytes, std::string& error);
 

@@ -1,6 +1,7 @@
 #include "game/core/SaveSystem.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/storage/BackgroundWriter.hpp"
 #include "engine/storage/Platform.hpp"
 #include "game/core/Game.hpp"
 
@@ -17,25 +18,33 @@ std::filesystem::path SaveSystem::savePath(engine::Engine& engine) {
 
 bool SaveSystem::saveGame(Game& game) {
     engine::Engine& e = game.engine();
-    std::string error;
-    if (!engine::writeFileAtomically(savePath(e), GameData(game).toStream(), error)) {
-        e.log().error("could not save the game: " + error);
+    GameData data(game);
+    std::string why;
+    if (!data.isValid(&why)) {
+        e.log().error("the game is not saved: the record holds " + why + "; the previous save is kept");
         return false;
     }
+    e.fileWriter().write(savePath(e), data.toStream());
     return true;
 }
 
 std::optional<GameData> SaveSystem::loadGame(engine::Engine& e) {
     auto path = savePath(e);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        e.log().info("Save file not found in" + path.string());
-        return std::nullopt;
-    }
     std::string bytes;
-    if (!engine::readFile(path, bytes, kMaxSaveSize)) {
-        e.log().info("Stream é null");
-        return std::nullopt;
+    if (auto queued = e.fileWriter().pending(path)) {
+        bytes = std::move(*queued);
+    } else {
+        std::string reason;
+        switch (engine::readRegularFile(path, bytes, kMaxSaveSize, reason)) {
+            case engine::ReadResult::Missing:
+                e.log().info("Save file not found in" + path.string());
+                return std::nullopt;
+            case engine::ReadResult::Refused:
+                e.log().info("Stream é null");
+                e.log().warning("cannot open the save file " + path.string() + ": " + reason + "; it is left as it is");
+                return std::nullopt;
+            case engine::ReadResult::Ok: break;
+        }
     }
     std::string error;
     auto data = GameData::fromStream(bytes, error);

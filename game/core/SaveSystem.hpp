@@ -18,12 +18,14 @@ public:
     static constexpr const char* kFileName = "gameData.file";
 
     static std::filesystem::path savePath(engine::Engine& engine);
-    /// Writes the hub's progress. The old slot is replaced only once the new one is whole on
-    /// disk, so a crash mid-save keeps the previous save. False when the write failed (logged).
+    /// Takes the hub's progress and hands it to the engine's file writer, which puts it on disk
+    /// off the frame; the old slot is replaced only once the new one is whole on disk, so a crash
+    /// mid-save keeps the previous save. False (logged, nothing written) when the record is not
+    /// one a load would accept: a bad record must not replace a good save.
     static bool saveGame(Game& game);
-    /// Reads the slot. Nothing when there is no file, or when it cannot be decoded or names an
-    /// area or level the game does not have (each logged with the reason; the file is left as it
-    /// is).
+    /// Reads the slot: the record last handed to the writer if it is not on disk yet, else the
+    /// file. Nothing when there is no file, or when it cannot be opened, decoded or names an area
+    /// or level the game does not have (each logged with the reason; the file is left as it is).
     static std::optional<GameData> loadGame(engine::Engine& engine);
 };
 

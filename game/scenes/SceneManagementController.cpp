@@ -67,12 +67,17 @@ void SceneManagementController::awake() {
 }
 
 void SceneManagementController::start() {
-    const std::string& scene = engine().activeSceneName();
-    if (game && scene != scenes::kIntroNewGame && scene != scenes::kMenu) game->Savegame();
+    if (game && scenes::savesAtSceneStart(engine().activeSceneName())) game->Savegame();
     pause = getComponent<PauseHandler>();
     confiner = getComponent<ConfinerController>();
     if (fadeObject && fadeObject->getBool("Fade")) fadeObject->setBool("Fade", false);
     restoreConfinerByName();
+}
+
+void SceneManagementController::onDestroy() {
+    // The game closing with the settings panel open: the volumes the player set there count as
+    // set, as if the panel had been left.
+    if (currentPanel == WhatPanel::Config && game) game->saveSoundsInformation();
 }
 
 void SceneManagementController::updateGameEnumInformartion() {
@@ -358,6 +363,7 @@ void SceneManagementController::returnHandler() {
             case WhatPanel::Credits: break;
             case WhatPanel::Config:
                 if (game) {
+                    engine::Settings::Batch once(engine().settings());
                     game->saveSoundsInformation();
                     game->saveLanguage();
                 }

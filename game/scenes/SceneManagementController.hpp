@@ -49,6 +49,7 @@ public:
 
     void awake() override;
     void start() override;
+    void onDestroy() override;
     void update() override { returnHandler(); }
 
     void updateGameEnumInformartion();

@@ -25,6 +25,8 @@ std::optional<Game::GameScenes> areaOfScene(std::string_view name) {
     return std::nullopt;
 }
 
+bool savesAtSceneStart(std::string_view name) { return areaOfScene(name).has_value(); }
+
 std::optional<std::string_view> sceneOfArea(Game::GameScenes area) {
     for (auto [scene, a] : kAreas)
         if (a == area) return scene;

@@ -24,6 +24,11 @@ inline constexpr std::string_view kParticleFlight = "MatrixFase01-Parte1";
 /// The area of a playable scene, in the order the scene controller compares them; nothing for
 /// the menu, the intros, the loader, the splash, the credits and any other name.
 std::optional<Game::GameScenes> areaOfScene(std::string_view sceneName);
+/// Whether starting this scene writes the save: only the scenes of an area (the room, the levels,
+/// the finale), whose progress the save is for. The menu, the intros, the loader, the splash and
+/// the credits never do: after a launch the hub holds a fresh game, which would replace the
+/// player's progress.
+bool savesAtSceneStart(std::string_view sceneName);
 /// The scene that "continue" opens for an area; nothing for `Menu`.
 std::optional<std::string_view> sceneOfArea(Game::GameScenes area);
 

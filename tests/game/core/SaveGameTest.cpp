@@ -1,8 +1,16 @@
 // The save record against the test vectors of a real peer writer, and the hub's save and load.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+#include "engine/storage/BackgroundWriter.hpp"
 #include "engine/storage/Platform.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameData.hpp"
@@ -101,6 +109,7 @@ TEST(SaveGame, NewGameRecordAndRoundTripThroughTheHub) {
     EXPECT_TRUE(t->log().contains("Savou o jogo"));
 
     std::string bytes, error;
+    t->fileWriter().flush();
     ASSERT_TRUE(engine::readFile(SaveSystem::savePath(*t), bytes));
     auto d = GameData::fromStream(bytes, error);
     ASSERT_TRUE(d) << error;
@@ -127,6 +136,7 @@ TEST(SaveGame, NewGameRecordAndRoundTripThroughTheHub) {
     EXPECT_EQ(g->ConfinerInUse, "Confiner 1");
     EXPECT_EQ(g->securityLVL, SecurityLevel::Level_1);
     EXPECT_TRUE(g->scenarioData->DoorToPhase03);
+    t->fileWriter().flush();
     ASSERT_TRUE(engine::readFile(SaveSystem::savePath(*t), bytes));
     EXPECT_FALSE(GameData::fromStream(bytes, error)->clicked);  // never saved as true
 }
@@ -186,6 +196,120 @@ TEST(SaveGame, ASaveCutOffAtAnyStepLeavesThePreviousSaveWhole) {
     }
     g->Savegame();
     EXPECT_EQ(SaveSystem::loadGame(*t)->EnumGameScenes, "FaseFinal");
+}
+
+TEST(SaveGame, TheFrameHandsTheRecordOverAndLoadingSeesItBeforeItIsOnDisk) {
+    testing_support::ScratchDir dir;
+    {
+        TestEngine t(GAME_FIXTURE_DIR, "en", dir.path());
+        t.loadJson("Menu", hubScene());
+        Game* g = Game::find(*t);
+        t->fileWriter().hold(true);  // the disk is slow: nothing reaches it yet
+        g->gameScenes = Game::GameScenes::SalaP3;
+        g->Savegame();
+        EXPECT_FALSE(std::filesystem::exists(SaveSystem::savePath(*t)));
+        auto seen = SaveSystem::loadGame(*t);
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->EnumGameScenes, "SalaP3");
+
+        g->gameScenes = Game::GameScenes::FaseFinal;
+        g->Savegame();  // replaces the one still waiting
+        EXPECT_EQ(SaveSystem::loadGame(*t)->EnumGameScenes, "FaseFinal");
+        t->fileWriter().flush();
+        EXPECT_EQ(t->fileWriter().stats().written, 1u);
+        EXPECT_EQ(t->fileWriter().stats().replaced, 1u);
+
+        t->fileWriter().hold(true);
+        g->gameScenes = Game::GameScenes::Tutorial;
+        g->Savegame();  // still waiting when the game closes
+    }
+    std::string bytes, error;
+    ASSERT_TRUE(engine::readFile(dir.path() / SaveSystem::kFileName, bytes));
+    auto d = GameData::fromStream(bytes, error);
+    ASSERT_TRUE(d) << error;
+    EXPECT_EQ(d->EnumGameScenes, "Tutorial");
+}
+
+TEST(SaveGame, ARespawnPointThatIsNotFiniteIsRefusedOnLoadAndOnSave) {
+    TestEngine t;
+    t.loadJson("Menu", hubScene());
+    Game* g = Game::find(*t);
+    const std::string good = vector("sala-p3.file");
+    // The two singles of the respawn point are the last eight bytes before the message end.
+    const std::size_t at = good.size() - 9;
+    for (float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        std::string patched = good;
+        std::memcpy(patched.data() + at, &bad, 4);
+        {
+            std::ofstream(SaveSystem::savePath(*t), std::ios::binary) << patched;
+        }
+        t->log().clear();
+        g->gameScenes = Game::GameScenes::Tutorial;
+        g->loadGame();
+        EXPECT_EQ(g->gameScenes, Game::GameScenes::Menu) << bad;
+        EXPECT_TRUE(t->log().contains("respawnPosition holds")) << bad;
+        EXPECT_TRUE(t->log().contains("not a finite position")) << bad;
+        std::string still;
+        engine::readFile(SaveSystem::savePath(*t), still);
+        EXPECT_EQ(still, patched);
+    }
+    // A hub that came to hold such a point does not write it over a good save.
+    g->gameScenes = Game::GameScenes::SalaP3;
+    g->Savegame();
+    g->RespawnPosition = {std::nanf(""), 1};
+    t->log().clear();
+    g->Savegame();
+    EXPECT_TRUE(t->log().contains("the game is not saved"));
+    g->RespawnPosition = {0, 0};
+    g->loadGame();
+    EXPECT_EQ(g->gameScenes, Game::GameScenes::SalaP3);
+    EXPECT_TRUE(std::isfinite(g->RespawnPosition.x));
+}
+
+TEST(SaveGame, ASaveThatCannotBeOpenedSaysStreamIsNullThenThePathAndWhy) {
+    TestEngine t;
+    t.loadJson("Menu", hubScene());
+    Game* g = Game::find(*t);
+    const auto path = SaveSystem::savePath(*t);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+        bool rootBypasses = false;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { std::filesystem::create_directory(path); }, "folder"},
+        {"a FIFO", [&] { ::mkfifo(path.c_str(), 0644); }, "not a regular file"},
+        {"100 MB",
+         [&] {
+             std::ofstream(path) << "x";
+             std::filesystem::resize_file(path, 100u << 20);
+         },
+         "104857600 bytes"},
+        {"unreadable",
+         [&] {
+             std::ofstream(path) << vector("sala-p3.file");
+             ::chmod(path.c_str(), 0);
+         },
+         "Permission denied", true},
+    };
+    for (const Case& c : cases) {
+        if (c.rootBypasses && ::geteuid() == 0) continue;  // root reads it anyway
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+        c.make();
+        t->log().clear();
+        g->gameScenes = Game::GameScenes::Tutorial;
+        g->loadGame();
+        EXPECT_EQ(g->gameScenes, Game::GameScenes::Menu) << c.what;
+        const auto& lines = t->log().lines();
+        auto it = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.text == "Stream é null"; });
+        ASSERT_NE(it, lines.end()) << c.what;
+        ASSERT_NE(it + 1, lines.end()) << c.what;
+        EXPECT_NE(it[1].text.find(path.string()), std::string::npos) << it[1].text;
+        EXPECT_NE(it[1].text.find(c.reason), std::string::npos) << it[1].text;
+        EXPECT_TRUE(std::filesystem::exists(path)) << c.what;  // left as it is
+    }
 }
 
 TEST(Hub, ASecondHubRemovesItselfAndTheFirstKeepsItsProgress) {

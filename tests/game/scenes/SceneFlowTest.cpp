@@ -2,8 +2,11 @@
 // continue, credits, pause.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
+#include "engine/storage/BackgroundWriter.hpp"
 #include "engine/storage/Platform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
@@ -85,6 +88,7 @@ TEST_F(Shell, TwoNewGamePressesDuringTheFadeStartOneIntroAndSaveAFreshGame) {
     EXPECT_EQ((*t)->log().count("Start new game"), 2);
     EXPECT_EQ((*t)->log().count("Savou o jogo"), 1);
     std::string bytes, error;
+    (*t)->fileWriter().flush();
     ASSERT_TRUE(engine::readFile(SaveSystem::savePath(**t), bytes));
     auto d = GameData::fromStream(bytes, error);
     ASSERT_TRUE(d) << error;
@@ -244,6 +248,91 @@ TEST_F(Shell, CreditsAndBack) {
     smc().returnToMenuFromCredits();
     t->seconds(2.1);
     EXPECT_EQ((*t)->activeSceneName(), "Menu");
+}
+
+TEST_F(Shell, NeitherTheStartScenesNorTheCreditsOverwriteTheSaveSoContinueOpensTheSavedArea) {
+    std::string bytes;
+    ASSERT_TRUE(engine::readFile(testing_support::testdata("save/sala-p3.file"), bytes));
+    writeSave(bytes);
+    ASSERT_TRUE((*t)->loadSceneNow("Splash"));
+    t->frames(2);
+    (*t)->input().queue({engine::InputEvent::Kind::PointerDown, {640, 360}});
+    t->seconds(1);
+    ASSERT_EQ((*t)->activeSceneName(), "Menu");
+    smc().StartCreditsScene();
+    t->seconds(2.1);
+    ASSERT_EQ((*t)->activeSceneName(), "Creditos");
+    smc().returnToMenuFromCredits();
+    t->seconds(2.1);
+    ASSERT_EQ((*t)->activeSceneName(), "Menu");
+    EXPECT_EQ((*t)->log().count("Savou o jogo"), 0);
+    smc().LoadGame();
+    t->frames(1);
+    EXPECT_EQ((*t)->activeSceneName(), "Matrix Fase 2 - Sala P3");
+}
+
+TEST_F(Shell, LeavingTheSettingsPanelWritesTheSettingsFileOnce) {
+    menu();
+    (*t)->findAny("MenuCanvas/MainMenu")->setActive(true);
+    auto& writer = (*t)->fileWriter();
+    for (bool byBackKey : {true, false}) {
+        smc().startConfig();
+        hub().MusicVolume = byBackKey ? 0.3f : 0.7f;
+        writer.flush();
+        std::size_t before = writer.stats().written + writer.stats().replaced;
+        if (byBackKey) back();
+        else smc().returnByButtonOnMenu();
+        writer.flush();
+        EXPECT_EQ(writer.stats().written + writer.stats().replaced - before, 1u) << byBackKey;
+        EXPECT_EQ(smc().currentPanel, Panel::Menu);
+    }
+}
+
+TEST_F(Shell, ClosingTheGameWithTheSettingsPanelOpenKeepsTheVolumesSet) {
+    testing_support::ScratchDir dir;
+    {
+        TestEngine first(GAME_CONTENT_DIR, "pt", dir.path());
+        ASSERT_TRUE(first->loadSceneNow("Menu"));
+        first.frames(1);
+        first->findAny("MenuCanvas/MainMenu")->setActive(true);
+        first->findAny("SceneManagement")->getComponent<SceneManagementController>()->startConfig();
+        first.frames(1);
+        // The player drags the sliders, then closes the window.
+        first->findAny("MenuCanvas/MainMenu/PanelConfig/Music")->getComponent<engine::Slider>()->setValue(0.15f);
+        first->findAny("MenuCanvas/MainMenu/PanelConfig/Effects")->getComponent<engine::Slider>()->setValue(0.85f);
+        first.frames(1);
+        ASSERT_FLOAT_EQ(Game::find(*first)->MusicVolume, 0.15f);
+        first->quit();
+    }
+    TestEngine second(GAME_CONTENT_DIR, "pt", dir.path());
+    ASSERT_TRUE(second->loadSceneNow("Menu"));
+    EXPECT_FLOAT_EQ(Game::find(*second)->MusicVolume, 0.15f);
+    EXPECT_FLOAT_EQ(Game::find(*second)->EffectsVolume, 0.85f);
+}
+
+TEST_F(Shell, ADataFolderThatCannotBeUsedOrFifosInPlaceOfItsFilesStillReachTheMenu) {
+    testing_support::ScratchDir dir;
+    auto loop = dir.path() / "loop";
+    std::filesystem::create_directory_symlink(dir.path() / "loop2", loop);
+    std::filesystem::create_directory_symlink(loop, dir.path() / "loop2");
+    auto fifos = dir.path() / "fifos";
+    std::filesystem::create_directories(fifos);
+    ASSERT_EQ(::mkfifo((fifos / "settings.json").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((fifos / SaveSystem::kFileName).c_str(), 0644), 0);
+    for (const auto& folder : {loop, fifos}) {
+        TestEngine g(GAME_CONTENT_DIR, "pt", folder);
+        ASSERT_TRUE(g->loadSceneNow("Splash"));
+        g.frames(2);
+        g->input().queue({engine::InputEvent::Kind::PointerDown, {640, 360}});
+        g.seconds(1);
+        ASSERT_EQ(g->activeSceneName(), "Menu") << folder;
+        g->findAny("SceneManagement")->getComponent<SceneManagementController>()->LoadGame();
+        g.frames(2);
+        EXPECT_EQ(g->activeSceneName(), "Menu") << folder;
+        EXPECT_TRUE(g->log().contains("Stream é null")) << folder;
+        EXPECT_TRUE(g->log().contains("cannot open the save file " + (folder / SaveSystem::kFileName).string()))
+            << folder;
+    }
 }
 
 TEST_F(Shell, SettingsAndLanguageSurviveARestartAndTheMenuFollowsTheLanguage) {

@@ -1,0 +1,75 @@
+#pragma once
+// Writes whole files off the main thread. The frame hands over the bytes and goes on; a thread
+// of its own writes each one as AtomicFileWriter does (temporary file, flush, rename, folder
+// sync), so a write cut off at any step keeps the previous file. A newer file for a target that
+// is still waiting replaces the waiting one: only the latest state matters. Readers ask
+// `pending` first, so they see what was handed over even before it is on disk.
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class Log;
+
+class BackgroundWriter {
+public:
+    explicit BackgroundWriter(Log& log);
+    /// Waits for every file handed over, then stops the thread.
+    ~BackgroundWriter();
+    BackgroundWriter(const BackgroundWriter&) = delete;
+    BackgroundWriter& operator=(const BackgroundWriter&) = delete;
+
+    /// Hands over the next contents of `target`. Cheap: a copy under a lock, no disk access.
+    void write(std::filesystem::path target, std::string bytes);
+    /// The newest contents handed over for `target` that may not be on disk yet.
+    std::optional<std::string> pending(const std::filesystem::path& target) const;
+    /// Waits until everything handed over is on disk (or has failed).
+    void flush();
+    /// Logs what failed on the writer thread since the last call. Main thread only: the log is
+    /// not shared between threads.
+    void reportErrors();
+
+    /// Removes temporary files that a writer of a process that no longer runs left in `dir`
+    /// (a save killed half-way). Logged; errors are ignored, the folder may not even exist.
+    void removeStaleTemporaries(const std::filesystem::path& dir);
+
+    struct Stats {
+        std::size_t written = 0;   // files committed
+        std::size_t replaced = 0;  // waiting files replaced by a newer one, never written
+        std::size_t failed = 0;
+        double busySeconds = 0;    // time the thread spent writing
+        double longestSeconds = 0;
+    };
+    Stats stats() const;
+
+    /// Tests only: while held, files wait in the queue as they would behind a slow disk.
+    void hold(bool held);
+
+private:
+    struct Job {
+        std::filesystem::path target;
+        std::string bytes;
+    };
+    void run();
+    void startThread();
+
+    Log& log_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> queue_;
+    std::optional<Job> writing_;
+    std::vector<std::string> errors_;
+    Stats stats_;
+    bool stop_ = false;
+    bool held_ = false;
+    std::thread thread_;
+};
+
+}  // namespace engine

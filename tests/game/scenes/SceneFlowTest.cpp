@@ -252,7 +252,7 @@ TEST_F(Shell, CreditsAndBack) {
 
 TEST_F(Shell, NeitherTheStartScenesNorTheCreditsOverwriteTheSaveSoContinueOpensTheSavedArea) {
     std::string bytes;
-    ASSERT_TRUE(engine::readFile(testing_support::testdata("save/sala-p3.file"), bytes));
+    ASSERT_TRUE(engine::readFile(testing_support::fixture("save/sala-p3.file"), bytes));
     writeSave(bytes);
     ASSERT_TRUE((*t)->loadSceneNow("Splash"));
     t->frames(2);

@@ -31,6 +31,7 @@ void BackgroundWriter::write(std::filesystem::path target, std::string bytes) {
     {
         std::lock_guard lock(mutex_);
         startThread();
+        ++stats_.handedOver;
         bool replaced = false;
         for (Job& j : queue_)
             if (j.target == target) {

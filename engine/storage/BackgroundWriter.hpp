@@ -41,6 +41,7 @@ public:
     void removeStaleTemporaries(const std::filesystem::path& dir);
 
     struct Stats {
+        std::size_t handedOver = 0;  // calls of `write`
         std::size_t written = 0;   // files committed
         std::size_t replaced = 0;  // waiting files replaced by a newer one, never written
         std::size_t failed = 0;

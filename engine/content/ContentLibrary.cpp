@@ -129,6 +129,38 @@ std::shared_ptr<const nlohmann::json> ContentLibrary::json(std::string_view rela
     return j;
 }
 
+std::optional<std::vector<std::string>> ContentLibrary::strings(std::string_view relative, std::string_view key,
+                                                                std::string& error) {
+    auto j = json(relative, error);
+    if (!j) return std::nullopt;
+    auto fail = [&](const std::string& why) {
+        error = std::string(relative) + ": \"" + std::string(key) + "\" " + why;
+        return std::nullopt;
+    };
+    auto it = j->is_object() ? j->find(std::string(key)) : j->end();
+    if (it == j->end()) return fail("is missing");
+    if (!it->is_array()) return fail("must be a list of strings");
+    std::vector<std::string> out;
+    out.reserve(it->size());
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        if (!(*it)[i].is_string()) return fail("entry " + std::to_string(i) + " is not a string");
+        out.push_back((*it)[i].get<std::string>());
+    }
+    return out;
+}
+
+std::optional<std::string> ContentLibrary::string(std::string_view relative, std::string_view key,
+                                                  std::string& error) {
+    auto j = json(relative, error);
+    if (!j) return std::nullopt;
+    auto it = j->is_object() ? j->find(std::string(key)) : j->end();
+    if (it == j->end() || !it->is_string()) {
+        error = std::string(relative) + ": \"" + std::string(key) + "\" must be a string";
+        return std::nullopt;
+    }
+    return it->get<std::string>();
+}
+
 Vec2 ContentLibrary::referenceResolution() const { return reference_; }
 
 void ContentLibrary::readReferenceResolution(const std::filesystem::path& file) {

@@ -50,6 +50,13 @@ public:
     std::shared_ptr<const SceneData> templ(std::string_view name, std::string& error);
     /// Any JSON file of the content folder (texts, tables).
     std::shared_ptr<const nlohmann::json> json(std::string_view relative, std::string& error);
+    /// The list of strings under `key` of a content JSON file (a text asset's lines). Nothing,
+    /// with `error` naming the file and the key, when the file is missing or not JSON, or the
+    /// key is absent or not a list of strings.
+    std::optional<std::vector<std::string>> strings(std::string_view relative, std::string_view key,
+                                                    std::string& error);
+    /// The string under `key` of a content JSON file; nothing (with `error`) as for `strings`.
+    std::optional<std::string> string(std::string_view relative, std::string_view key, std::string& error);
 
     /// Settings of the game itself (content/game.json); empty object when absent.
     const nlohmann::json& gameConfig() const { return config_; }

@@ -1,7 +1,5 @@
 #include "game/dialogue/LanguageController.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/ui/Text.hpp"
@@ -23,30 +21,40 @@ void LanguageController::describe(engine::TypeBuilder<LanguageController>& type)
 }
 
 bool LanguageController::loadBilingualText(engine::Engine& e, const std::string& path, BilingualText& out) {
+    out = BilingualText{};
     std::string error;
-    auto j = e.content().json(path, error);
-    if (!j) {
+    auto br = e.content().strings(path, "BR_texts", error);
+    auto en = br ? e.content().strings(path, "EN_texts", error) : std::nullopt;
+    if (!br || !en) {
         e.log().error("text asset: " + error);
         return false;
     }
-    auto strings = [&](const char* key, std::vector<std::string>& into) {
-        if (!j->contains(key) || !(*j)[key].is_array()) return false;
-        for (auto& s : (*j)[key]) {
-            if (!s.is_string()) return false;
-            into.push_back(s.get<std::string>());
-        }
-        return true;
-    };
-    out = BilingualText{};
-    if (!j->is_object() || !strings("BR_texts", out.BR_texts) || !strings("EN_texts", out.EN_texts)) {
-        e.log().error("text asset " + path + ": needs \"BR_texts\" and \"EN_texts\" lists of strings");
-        return false;
-    }
+    out.BR_texts = std::move(*br);
+    out.EN_texts = std::move(*en);
     if (out.BR_texts.size() != out.EN_texts.size())
         e.log().warning("text asset " + path + ": the Portuguese and English lists differ in length");
-    if (j->contains("nameOfText") && (*j)["nameOfText"].is_string()) out.nameOfText = (*j)["nameOfText"].get<std::string>();
+    if (auto name = e.content().string(path, "nameOfText", error)) out.nameOfText = std::move(*name);
     return true;
 }
+
+// The gameplay scenes' first three labels are the pause window's.
+constexpr LanguageController::UiTextRow kUiTextRows[] = {
+    {scenes::kMenu, 0, 10, 0, 0},
+    {scenes::kRoom, 0, 2, 18, 0},
+    {scenes::kTutorial, 0, 2, 6, 0},
+    {scenes::kMainCorridor, 0, 2, 16, 0},
+    {scenes::kElevatorRoom, 0, 2, 4, 0},
+    {scenes::kElevatorRoom, 3, 3, 5, 0},
+    {scenes::kRoomP3, 0, 2, 2, 0},
+    {scenes::kServerCorridor, 0, 2, 3, 0},
+    {scenes::kServerCorridor, 3, 3, 4, 0},
+    {scenes::kMachineRoom, 0, 2, 4, 0},
+    {scenes::kFinale, 0, 2, 4, 0},
+    {scenes::kFinale, 3, 15, 5, 0},
+    {scenes::kCredits, 0, 13, 0, 0},
+};
+
+std::span<const LanguageController::UiTextRow> LanguageController::uiTextRows() { return kUiTextRows; }
 
 void LanguageController::awake() {
     if (game) return;
@@ -85,30 +93,9 @@ void LanguageController::applyUiTexts(int firstLabel, int lastLabel, int asset, 
 void LanguageController::updateTextByCurrentLanguage() {
     if (!game) return;
     loadAssets();
-    // The UI labels of each scene: which labels take which entries of which asset. The gameplay
-    // scenes' first three labels are the pause window's.
-    struct Row {
-        std::string_view scene;
-        int first, last, asset, entry;
-    };
-    static constexpr Row kRows[] = {
-        {scenes::kMenu, 0, 10, 0, 0},
-        {scenes::kRoom, 0, 2, 18, 0},
-        {scenes::kTutorial, 0, 2, 6, 0},
-        {scenes::kMainCorridor, 0, 2, 16, 0},
-        {scenes::kElevatorRoom, 0, 2, 4, 0},
-        {scenes::kElevatorRoom, 3, 3, 5, 0},
-        {scenes::kRoomP3, 0, 2, 2, 0},
-        {scenes::kServerCorridor, 0, 2, 3, 0},
-        {scenes::kServerCorridor, 3, 3, 4, 0},
-        {scenes::kMachineRoom, 0, 2, 4, 0},
-        {scenes::kFinale, 0, 2, 4, 0},
-        {scenes::kFinale, 3, 15, 5, 0},
-        {scenes::kCredits, 0, 13, 0, 0},
-    };
     const std::string& scene = engine().activeSceneName();
-    for (const Row& r : kRows)
-        if (r.scene == scene) applyUiTexts(r.first, r.last, r.asset, r.entry);
+    for (const UiTextRow& r : uiTextRows())
+        if (r.scene == scene) applyUiTexts(r.firstLabel, r.lastLabel, r.asset, r.firstEntry);
 }
 
 void LanguageController::changeLanguage(int language) {

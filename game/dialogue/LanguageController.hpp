@@ -1,7 +1,9 @@
 #pragma once
 // Puts the texts of the chosen language into the scene: each scene's controller knows which of
 // its labels take which entries of which text asset.
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -27,6 +29,15 @@ public:
     std::vector<engine::Ref<engine::Text>> Dialogues;
     /// Content paths of the scene's text assets, in the order the scene's table expects.
     std::vector<std::string> bilingualTexts;
+
+    /// Which labels of a scene's `Dialogues` take which entries of which of its `bilingualTexts`:
+    /// labels firstLabel..lastLabel show entries firstEntry.. of asset `asset`, in order.
+    struct UiTextRow {
+        std::string_view scene;
+        int firstLabel, lastLabel, asset, firstEntry;
+    };
+    /// Every scene's rows; a scene without rows is left alone.
+    static std::span<const UiTextRow> uiTextRows();
 
     void awake() override;
     void updateTextByCurrentLanguage();

@@ -156,12 +156,10 @@ engine::Routine SceneManagementController::returnToMenuFromCreditsRoutine(float 
 
 namespace {
 
-// Where a door that leads out of its scene goes, and which confiner the arrival asks for. An
-// empty scene: the door leads nowhere by itself (something else in its scene moves on).
-struct SceneChange {
-    std::string_view door, scene, confiner;
-};
+using SceneChange = SceneManagementController::SceneChange;
+using InSceneConfiner = SceneManagementController::InSceneConfiner;
 
+// An empty scene: something else in the door's scene moves on.
 constexpr SceneChange kSceneChanges[] = {
     {"Transição Matrix Parte 1-Corredor", "", ""},
     {"Elevador1-1", scenes::kMainCorridor, "Confiner"},
@@ -173,12 +171,6 @@ constexpr SceneChange kSceneChanges[] = {
     {"M1", scenes::kServerCorridor, "Confiner 4"},
     {"TransicaoFase02-Parte02", scenes::kServerCorridor, "Confiner 1"},
     {"M4", scenes::kFinale, "Confiner"},
-};
-
-// The confiner of the side a door inside a scene leads to; first match wins.
-struct InSceneConfiner {
-    std::string_view scene, door;
-    int index;
 };
 
 constexpr InSceneConfiner kInSceneConfiners[] = {
@@ -214,6 +206,9 @@ int inSceneConfinerFor(std::string_view scene, std::string_view door) {
 }
 
 }  // namespace
+
+std::span<const SceneChange> SceneManagementController::sceneChanges() { return kSceneChanges; }
+std::span<const InSceneConfiner> SceneManagementController::inSceneConfiners() { return kInSceneConfiners; }
 
 int SceneManagementController::transitionIndex(const engine::GameObject& door) const {
     for (std::size_t i = 0; i < Transitions.size(); ++i)

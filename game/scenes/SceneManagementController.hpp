@@ -2,7 +2,9 @@
 // The scene-flow controller, one in every scene that plays: what happens when a scene starts,
 // the menu's panels and buttons, new game, continue, credits, the fades and the returns to the
 // menu, and the doors and passages of the virtual world.
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -85,6 +87,19 @@ public:
     void transitionInScene(engine::GameObject& Transition);
     engine::Routine executeFadeInToAnotherScene(engine::Ref<engine::GameObject> transition, float time);
     engine::Routine executeFadeInTheSameScene(engine::Ref<engine::GameObject> transition, float time);
+
+    /// Where a door that leads out of its scene goes, and the confiner the arrival asks for by
+    /// name. An empty scene: the door leads nowhere by itself.
+    struct SceneChange {
+        std::string_view door, scene, confiner;
+    };
+    /// The confiner index of the side a door inside a scene leads to; first match wins.
+    struct InSceneConfiner {
+        std::string_view scene, door;
+        int index;
+    };
+    static std::span<const SceneChange> sceneChanges();
+    static std::span<const InSceneConfiner> inSceneConfiners();
 
     static void describe(engine::TypeBuilder<SceneManagementController>& type);
 

@@ -319,6 +319,13 @@ PLAYING = [
 ]
 
 
+# The rooms whose sign is one of the scene's UI texts (label 3, the asset after the pause texts).
+SIGNS = {
+    "Matrix Fase 2 - Sala do Elevador": ("Sala do Elevador", "Elevator Room"),
+    "Matrix Fase 2.1 - Corredor Sala Servidor": ("Corredor da Sala do Servidor", "Server Room Corridor"),
+}
+
+
 def playing_scene(name, pause_asset):
     folder = os.path.splitext([p[1] for p in PLAYING if p[0] == name][0])[0]
     language = None
@@ -326,12 +333,17 @@ def playing_scene(name, pause_asset):
         pause = bilingual(f"texts/{folder}/pause.json", "Janela de pausa", PAUSE_BR, PAUSE_EN)
         # The slots before the pause texts belong to the scene's dialogues and info texts.
         assets = [""] * pause_asset + [pause]
-        language = (PAUSE_LABELS, assets)
+        labels = list(PAUSE_LABELS)
+        if name in SIGNS:
+            br, en = SIGNS[name]
+            assets.append(bilingual(f"texts/{folder}/sign.json", "Placa da sala", [br], [en]))
+            labels.append("TitleCanvas/SceneName")
+        language = (labels, assets)
     return {"objects": [
         hub(),
         camera(),
         scene_controller(language=language),
-        scene_title(name),
+        scene_title(SIGNS[name][0] if name in SIGNS else name),
         fade_canvas(),
         pause_canvas(),
     ]}

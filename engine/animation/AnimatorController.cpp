@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +23,21 @@ struct ParseError : std::runtime_error {
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
     throw ParseError(where.empty() ? what : where + ": " + what);
+}
+
+// A whole JSON number that fits an int; huge numbers are refused rather than wrapped.
+bool wholeInt(const json& j, int& out) {
+    if (!j.is_number_integer()) return false;
+    if (j.is_number_unsigned()) {
+        auto u = j.get<std::uint64_t>();
+        if (u > std::uint64_t(std::numeric_limits<int>::max())) return false;
+        out = int(u);
+        return true;
+    }
+    auto i = j.get<std::int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+    out = int(i);
+    return true;
 }
 
 void onlyKeys(const json& j, std::initializer_list<std::string_view> keys, const std::string& where) {
@@ -93,8 +110,7 @@ void readParameter(const json& p, AnimatorController& c) {
                 a.flag = d->get<bool>();
                 break;
             case AnimatorParameterKind::Int:
-                if (!d->is_number_integer()) fail(where, "\"default\" must be a whole number");
-                a.integer = d->get<int>();
+                if (!wholeInt(*d, a.integer)) fail(where, "\"default\" must be a whole number in the int range");
                 break;
             case AnimatorParameterKind::Float:
                 if (!d->is_number()) fail(where, "\"default\" must be a number");
@@ -107,7 +123,8 @@ void readParameter(const json& p, AnimatorController& c) {
 
 Value genericArgument(const json& j, const std::string& where) {
     if (j.is_boolean()) return j.get<bool>();
-    if (j.is_number_integer()) return j.get<int>();
+    if (int whole = 0; wholeInt(j, whole)) return whole;
+    if (j.is_number_integer()) fail(where, "\"argument\" is beyond the int range");
     if (j.is_number()) return j.get<float>();
     if (j.is_string()) return j.get<std::string>();
     fail(where, "\"argument\" must be a bool, a number or a text");
@@ -155,8 +172,9 @@ void readState(const json& j, AnimatorController& c) {
         s.pictures.push_back(p.get<std::string>());
     }
     for (auto& f : getArray(j, "frames", where)) {
-        if (!f.is_number_integer() || f.get<int>() < 0) fail(where, "\"frames\" must list frame numbers from 0");
-        s.frames.push_back(f.get<int>());
+        int frame = 0;
+        if (!wholeInt(f, frame) || frame < 0) fail(where, "\"frames\" must list frame numbers from 0");
+        s.frames.push_back(frame);
     }
     if (!s.frames.empty() && s.pictures.size() != 1) fail(where, "\"frames\" needs one \"picture\" (a sheet)");
     if (const json* fs = member(j, "frameSize")) {
@@ -198,10 +216,12 @@ AnimatorCondition readCondition(const json& j, const AnimatorController& c, cons
             if (cond.op != CompareOp::Eq && cond.op != CompareOp::Ne) fail(where, "a bool compares with == or !=");
             cond.flag = getBool(j, "value", true, where);
             break;
-        case AnimatorParameterKind::Int:
-            if (!value || !value->is_number_integer()) fail(where, "\"value\" must be a whole number");
-            cond.value = value->get<float>();
+        case AnimatorParameterKind::Int: {
+            int whole = 0;
+            if (!value || !wholeInt(*value, whole)) fail(where, "\"value\" must be a whole number in the int range");
+            cond.value = float(whole);
             break;
+        }
         case AnimatorParameterKind::Float:
             if (!value || !value->is_number()) fail(where, "\"value\" must be a number");
             cond.value = value->get<float>();

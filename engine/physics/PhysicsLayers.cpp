@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsLayers.hpp"
 
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -39,9 +41,11 @@ std::string_view PhysicsLayers::name(int layer) const { return valid(layer) ? st
 
 int PhysicsLayers::readLayer(const nlohmann::json& j, std::string& problem) const {
     if (j.is_number_integer()) {
-        int n = j.get<int>();
-        if (valid(n)) return n;
-        problem = "layer " + std::to_string(n) + " is out of 0..31";
+        // Read wide first: a huge number must not wrap round into a valid layer.
+        bool negative = j.is_number_integer() && !j.is_number_unsigned() && j.get<std::int64_t>() < 0;
+        std::uint64_t n = negative ? 0 : j.get<std::uint64_t>();
+        if (!negative && n < std::uint64_t(kCount)) return int(n);
+        problem = "layer " + j.dump() + " is out of 0..31";
         return -1;
     }
     if (j.is_string()) {

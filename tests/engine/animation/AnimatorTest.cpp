@@ -337,6 +337,16 @@ TEST_F(AnimatorTest, BadFilesAreReportedOnceAndTheAnimatorStillStoresParameters)
     EXPECT_NE(error.find("EventLog has no operation \"fly\""), std::string::npos) << error;
     EXPECT_FALSE(t->service<AnimationLibrary>().add("x.json", {{"states", {{{"name", "A"}, {"lenght", 1}}}}}, error));
     EXPECT_NE(error.find("state \"A\": unknown key \"lenght\""), std::string::npos) << error;
+    // Whole numbers beyond the int range are refused, never wrapped round.
+    EXPECT_FALSE(t->service<AnimationLibrary>().add(
+        "x.json", {{"parameters", {{{"name", "N"}, {"type", "int"}, {"default", 4294967297LL}}}}, {"states", {{{"name", "A"}}}}},
+        error));
+    EXPECT_NE(error.find("\"default\" must be a whole number in the int range"), std::string::npos) << error;
+    EXPECT_FALSE(t->service<AnimationLibrary>().add(
+        "x.json",
+        {{"states", {{{"name", "A"}, {"picture", "p.png"}, {"frames", {0, 4294967296LL}}}}}},
+        error));
+    EXPECT_NE(error.find("\"frames\" must list frame numbers from 0"), std::string::npos) << error;
 }
 
 TEST_F(AnimatorTest, PlayingAnUnknownStateIsReportedAndChangesNothing) {

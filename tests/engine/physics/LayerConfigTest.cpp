@@ -73,6 +73,9 @@ TEST(PhysicsLayers, AMalformedFileIsReportedByName) {
         {"{\"layers\": {\"8\": \"A\", \"9\": \"A\"}}", "given to layers 8 and 9"},
         {"{\"ignore\": [[\"Default\", \"Nobody\"]]}", "no layer named \"Nobody\""},
         {"{\"ignore\": [[8]]}", "is not a pair of layers"},
+        // Wider than an int: refused, never wrapped round to layer 8.
+        {"{\"ignore\": [[4294967304, 9]]}", "layer 4294967304 is out of 0..31"},
+        {"{\"ignore\": [[-4294967288, 9]]}", "layer -4294967288 is out of 0..31"},
         {"{\"gravty\": [0, -1]}", "unknown key \"gravty\""},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 #include "engine/content/SceneBuilder.hpp"
 
+#include "engine/content/MapObjects.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/tilemap/TiledMap.hpp"
 
 namespace engine {
 
@@ -113,10 +115,10 @@ std::unique_ptr<GameObject> SceneBuilder::buildTemplate(Engine& engine, std::sha
     return std::move(roots.front());
 }
 
-std::unique_ptr<GameObject> SceneBuilder::buildObject(const Json& j, int depth) {
+std::unique_ptr<GameObject> SceneBuilder::buildObject(const Json& j, int depth, const std::string* asName) {
     if (!j.is_object()) ctx_.fail("an object must be a JSON object");
     if (!j.contains("name") || !j["name"].is_string()) ctx_.fail("every object needs a \"name\"");
-    std::string name = j["name"].get<std::string>();
+    std::string name = asName ? *asName : j["name"].get<std::string>();
     std::string previous = ctx_.object;
     ctx_.object = previous.empty() ? name : previous + "/" + name;
     struct Nesting {
@@ -127,7 +129,8 @@ std::unique_ptr<GameObject> SceneBuilder::buildObject(const Json& j, int depth) 
         ctx_.fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels of children");
 
     std::unique_ptr<GameObject> obj;
-    if (j.contains("template")) {
+    bool fromTemplate = j.contains("template");
+    if (fromTemplate) {
         if (!j["template"].is_string()) ctx_.fail("\"template\" must be a template name");
         if (depth >= kMaxTemplateDepth) ctx_.fail("templates nest too deep (a template that uses itself?)");
         std::string error;
@@ -137,21 +140,64 @@ std::unique_ptr<GameObject> SceneBuilder::buildObject(const Json& j, int depth) 
         if (!t->root.is_object()) ctx_.fail("template " + t->name + " is not an object");
         std::string file = ctx_.file;
         ctx_.file = t->file.string();
-        obj = buildObject(t->root, depth + 1);
+        ctx_.object = previous;  // the template's object is built as this one, by this name
+        obj = buildObject(t->root, depth + 1, &name);
+        ctx_.object = previous.empty() ? name : previous + "/" + name;
         ctx_.file = file;
         obj->setName(name);
-        applyObject(*obj, j, depth, true);
     } else {
         obj = std::make_unique<GameObject>(engine_, name);
-        applyObject(*obj, j, depth, false);
     }
+    bool fromMap = j.contains("map");
+    if (fromMap) addMapObjects(*obj, j["map"], depth);
+    applyObject(*obj, j, depth, fromTemplate, fromTemplate || fromMap);
     ctx_.object = previous;
     return obj;
 }
 
-void SceneBuilder::applyObject(GameObject& o, const Json& j, int depth, bool fromTemplate) {
+void SceneBuilder::addMapObjects(GameObject& o, const Json& mapPath, int depth) {
+    std::string path;
+    loadString(mapPath, path, ctx_);
+    std::string error;
+    auto map = TiledMap::load(engine_.content(), path, error);
+    if (!map) ctx_.fail(error);
+    auto children = std::make_shared<const Json>(mapObjectsToScene(*map, ctx_.object));
+    mapObjects_.push_back(children);
+    std::string file = ctx_.file;
+    ctx_.file = map->file;  // what goes wrong in a map object is the map's to fix
+    for (const Json& c : *children) {
+        auto child = buildObject(c, depth);
+        child->parent_ = &o;
+        o.children_.push_back(std::move(child));
+    }
+    ctx_.file = file;
+}
+
+void SceneBuilder::applyChild(GameObject& o, const Json& c, int depth, bool mergeChildren) {
+    GameObject* existing = nullptr;
+    if (mergeChildren && c.is_object() && c.contains("name") && c["name"].is_string()) {
+        std::string path = c["name"].get<std::string>();
+        existing = o.findChild(path);
+        if (!existing && path.find('/') != std::string::npos)
+            ctx_.fail("no child \"" + path + "\" to override");
+        if (existing) {
+            std::string previous = ctx_.object;
+            ctx_.object = previous.empty() ? path : previous + "/" + path;
+            if (c.contains("template")) ctx_.fail("an override of an existing child cannot name a template");
+            if (c.contains("map")) ctx_.fail("an override of an existing child cannot name a map");
+            applyObject(*existing, c, depth, true, true);
+            ctx_.object = previous;
+            return;
+        }
+    }
+    auto child = buildObject(c, depth);
+    child->parent_ = &o;
+    o.children_.push_back(std::move(child));
+}
+
+void SceneBuilder::applyObject(GameObject& o, const Json& j, int depth, bool mergeComponents, bool mergeChildren) {
     for (auto& [key, v] : j.items()) {
-        if (key == "name" || key == "template") continue;
+        if (key == "name" || key == "template" || key == "map") continue;
         if (key == "tag") {
             std::string tag;
             loadString(v, tag, ctx_);
@@ -184,13 +230,9 @@ void SceneBuilder::applyObject(GameObject& o, const Json& j, int depth, bool fro
             }
             o.transform().setLocalScale(s);
         } else if (key == "components") {
-            addComponents(o, v, fromTemplate);
+            addComponents(o, v, mergeComponents);
         } else if (key == "children") {
-            forEachInArray(v, ctx_, [&](const Json& c) {
-                auto child = buildObject(c, depth);
-                child->parent_ = &o;
-                o.children_.push_back(std::move(child));
-            });
+            forEachInArray(v, ctx_, [&](const Json& c) { applyChild(o, c, depth, mergeChildren); });
         } else if (key == "keepAcrossLoads") {
             bool keep = false;
             loadBool(v, keep, ctx_);

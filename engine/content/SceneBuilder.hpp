@@ -2,6 +2,16 @@
 // Builds scene objects from a parsed scene or template file, without any callbacks: the objects
 // are handed to the engine, which attaches them to the live scene. Any content problem (unknown
 // type, field, enum value or path) fails the whole build with the file and the object named.
+//
+// An object entry may name a "template": the template's object is built under the entry's name,
+// then the entry applies onto it: its fields set, its components merged by type, and each of its
+// "children" that names an existing child of the template, or a path to one ("Panel/Title"),
+// applied onto that child by the same rule; any other child is added. A path that names no
+// child is refused; a plain name that matches none is a new child.
+//
+// An object entry may name a "map" (a content path to a Tiled map): the map's object layers
+// become its children, as MapObjects.hpp describes, before the entry's own "children" apply
+// onto them by the rule above.
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,8 +44,13 @@ public:
                                                      std::string& error);
 
 private:
-    std::unique_ptr<GameObject> buildObject(const Json& j, int depth);
-    void applyObject(GameObject& o, const Json& j, int depth, bool fromTemplate);
+    /// `asName`: the name the object will carry (a template's root takes its instance's name).
+    std::unique_ptr<GameObject> buildObject(const Json& j, int depth, const std::string* asName = nullptr);
+    /// `mergeComponents`: components merge by type into those already there (a template's).
+    /// `mergeChildren`: a child entry naming an existing child (or a path to one) applies onto it.
+    void applyObject(GameObject& o, const Json& j, int depth, bool mergeComponents, bool mergeChildren);
+    void applyChild(GameObject& o, const Json& c, int depth, bool mergeChildren);
+    void addMapObjects(GameObject& o, const Json& mapPath, int depth);
     void addComponents(GameObject& o, const Json& list, bool merge);
     GameObject* resolvePath(std::string_view path) const;
 
@@ -49,6 +64,7 @@ private:
     int nesting_ = 0;  // objects being built, outermost first
     std::string error_;
     std::vector<std::shared_ptr<const SceneData>> usedTemplates_;  // kept alive for deferred fixups
+    std::vector<std::shared_ptr<const Json>> mapObjects_;          // the same for tile maps' objects
 };
 
 /// Finds an object below (or at) the given roots by name or path: the first segment matches any

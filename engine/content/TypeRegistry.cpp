@@ -11,14 +11,17 @@
 
 namespace engine {
 
-void LoadContext::defer(std::function<void()> fixup) { deferred_.emplace_back(object, std::move(fixup)); }
+void LoadContext::defer(std::function<void()> fixup) { deferred_.push_back({file, object, std::move(fixup)}); }
 
 void LoadContext::runDeferred() {
+    std::string ownFile = file;
     for (std::size_t i = 0; i < deferred_.size(); ++i) {
-        object = deferred_[i].first;
-        deferred_[i].second();
+        file = deferred_[i].file;
+        object = deferred_[i].object;
+        deferred_[i].fixup();
     }
     deferred_.clear();
+    file = ownFile;
 }
 
 namespace {

@@ -62,12 +62,17 @@ public:
     std::function<GameObject*(std::string_view path)> resolve;
 
     [[noreturn]] void fail(const std::string& message) const { throw ContentError(file, object, message); }
-    /// Runs `fixup` after every object of the file exists; errors still name this object.
+    /// Runs `fixup` after every object of the file exists; errors still name this object and
+    /// the file it came from (a template's, a tile map's).
     void defer(std::function<void()> fixup);
     void runDeferred();
 
 private:
-    std::vector<std::pair<std::string, std::function<void()>>> deferred_;
+    struct Deferred {
+        std::string file, object;
+        std::function<void()> fixup;
+    };
+    std::vector<Deferred> deferred_;
 };
 
 struct EnumEntry {
@@ -218,10 +223,56 @@ template <class T> struct FieldCodec<std::vector<T>> {
     }
 };
 
+// --- what a field holds, for tools that describe fields and readers that convert values ---
+
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Call, Other };
+
+struct FieldShape {
+    FieldKind kind = FieldKind::Other;
+    bool list = false;                      // a list of `kind`
+    std::span<const EnumEntry> enumValues;  // for an enum
+
+    static FieldShape of(FieldKind kind, std::span<const EnumEntry> enumValues = {}) {
+        FieldShape s;
+        s.kind = kind;
+        s.enumValues = enumValues;
+        return s;
+    }
+};
+
+template <class T> struct FieldShapeOf {
+    static FieldShape get() { return {}; }
+};
+template <> struct FieldShapeOf<bool> { static FieldShape get() { return FieldShape::of(FieldKind::Bool); } };
+template <> struct FieldShapeOf<int> { static FieldShape get() { return FieldShape::of(FieldKind::Int); } };
+template <> struct FieldShapeOf<float> { static FieldShape get() { return FieldShape::of(FieldKind::Float); } };
+template <> struct FieldShapeOf<std::string> { static FieldShape get() { return FieldShape::of(FieldKind::String); } };
+template <> struct FieldShapeOf<Vec2> { static FieldShape get() { return FieldShape::of(FieldKind::Vec2); } };
+template <> struct FieldShapeOf<Vec3> { static FieldShape get() { return FieldShape::of(FieldKind::Vec3); } };
+template <> struct FieldShapeOf<Color> { static FieldShape get() { return FieldShape::of(FieldKind::Color); } };
+template <> struct FieldShapeOf<OperationCall> { static FieldShape get() { return FieldShape::of(FieldKind::Call); } };
+template <> struct FieldShapeOf<Ref<GameObject>> { static FieldShape get() { return FieldShape::of(FieldKind::ObjectRef); } };
+template <NamedEnum E> struct FieldShapeOf<E> {
+    static FieldShape get() { return FieldShape::of(FieldKind::Enum, engineEnumEntries(static_cast<E*>(nullptr))); }
+};
+template <class C>
+    requires(std::is_base_of_v<Component, C>)
+struct FieldShapeOf<Ref<C>> {
+    static FieldShape get() { return FieldShape::of(FieldKind::ComponentRef); }
+};
+template <class T> struct FieldShapeOf<std::vector<T>> {
+    static FieldShape get() {
+        FieldShape s = FieldShapeOf<T>::get();
+        s.list = true;
+        return s;
+    }
+};
+
 // --- type descriptions ---
 
 struct FieldInfo {
     std::string name;
+    FieldShape shape;
     std::function<void(Component&, const Json&, LoadContext&)> load;
     std::function<Value(const Component&)> read;
 };
@@ -259,6 +310,7 @@ public:
     TypeBuilder& field(std::string name, M T::*member) {
         FieldInfo f;
         f.name = std::move(name);
+        f.shape = FieldShapeOf<M>::get();
         f.load = [member](Component& c, const Json& j, LoadContext& ctx) {
             FieldCodec<M>::load(j, static_cast<T&>(c).*member, ctx);
         };
@@ -272,6 +324,7 @@ public:
     TypeBuilder& readable(std::string name, R (T::*getter)() const) {
         FieldInfo f;
         f.name = std::move(name);
+        f.shape = FieldShapeOf<std::decay_t<R>>::get();
         f.read = [getter](const Component& c) {
             return FieldCodec<std::decay_t<R>>::read((static_cast<const T&>(c).*getter)());
         };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -92,6 +93,26 @@ std::string stringField(const Json& j, const char* key, const std::string& where
     return it->get<std::string>();
 }
 
+/// The members of a class value: the file gives them no type, so it comes from the JSON value.
+std::vector<TiledProperty> readMembers(const Json& value, const std::string& where) {
+    std::vector<TiledProperty> out;
+    for (auto& [key, v] : value.items()) {
+        TiledProperty m;
+        m.name = key;
+        int i = 0;
+        float f = 0;
+        if (v.is_boolean()) m.type = "bool", m.value = v.get<bool>();
+        else if (v.is_number_integer() ? jsonToInt(v, i) : false) m.type = "int", m.value = i;
+        else if (v.is_number_float() && jsonToFloat(v, f)) m.type = "float", m.value = f;
+        else if (v.is_number()) fail(where, "member \"" + key + "\": " + v.dump() + " is out of range");
+        else if (v.is_string()) m.type = "string", m.value = v.get<std::string>();
+        else if (v.is_object()) m.type = "class", m.members = readMembers(v, where);
+        else fail(where, "member \"" + key + "\" holds " + v.dump() + ", which no property type writes");
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
 std::vector<TiledProperty> readProperties(const Json& j, const std::string& where) {
     std::vector<TiledProperty> out;
     auto it = j.find("properties");
@@ -103,10 +124,18 @@ std::vector<TiledProperty> readProperties(const Json& j, const std::string& wher
         TiledProperty prop;
         prop.name = p["name"].get<std::string>();
         prop.type = p.contains("type") && p["type"].is_string() ? p["type"].get<std::string>() : "string";
+        if (p.contains("propertytype") && p["propertytype"].is_string()) prop.propertyType = p["propertytype"].get<std::string>();
         const Json& v = p["value"];
+        std::string what = where + ": property \"" + prop.name + "\"";
         int i = 0;
         float f = 0;
-        if (v.is_boolean()) prop.value = v.get<bool>();
+        if (prop.type == "class") {
+            if (!v.is_object()) fail(what, "a class property's value must be an object of members");
+            prop.members = readMembers(v, what);
+        } else if (prop.type == "object") {
+            if (!v.is_number_integer() || !jsonToInt(v, i) || i < 0) fail(what, "an object property's value must be an object id");
+            prop.value = i;
+        } else if (v.is_boolean()) prop.value = v.get<bool>();
         else if (v.is_number_integer() ? jsonToInt(v, i) : false) prop.value = i;
         else if (v.is_number_float() && jsonToFloat(v, f)) prop.value = f;
         else if (v.is_number()) fail(where, "property \"" + prop.name + "\": " + v.dump() + " is out of range");
@@ -271,7 +300,71 @@ void readLayers(const Json& list, const TiledMap& map, const LayerContext& ctx, 
     }
 }
 
+
+TiledObject readObject(const Json& j, const std::string& layerWhere) {
+    if (!j.is_object()) fail(layerWhere, "an object must be an object");
+    TiledObject o;
+    o.id = intField(j, "id", layerWhere, true, 0, 1);
+    std::string where = layerWhere + ": object id " + std::to_string(o.id);
+    o.name = stringField(j, "name", where, false);
+    // Tiled 1.9 wrote an object's class as "class"; 1.8 and 1.10 on write it as "type".
+    o.className = stringField(j, "class", where, false);
+    if (o.className.empty()) o.className = stringField(j, "type", where, false);
+    o.x = floatField(j, "x", where, 0);
+    o.y = floatField(j, "y", where, 0);
+    o.width = floatField(j, "width", where, 0);
+    o.height = floatField(j, "height", where, 0);
+    o.rotation = floatField(j, "rotation", where, 0);
+    o.visible = boolField(j, "visible", where, true);
+    o.templateFile = stringField(j, "template", where, false);
+    if (boolField(j, "point", where, false)) o.shape = TiledObject::Shape::Point;
+    else if (boolField(j, "ellipse", where, false)) o.shape = TiledObject::Shape::Ellipse;
+    else if (j.contains("polygon")) o.shape = TiledObject::Shape::Polygon;
+    else if (j.contains("polyline")) o.shape = TiledObject::Shape::Polyline;
+    else if (j.contains("text")) o.shape = TiledObject::Shape::Text;
+    else if (j.contains("gid")) o.shape = TiledObject::Shape::Tile;
+    o.properties = readProperties(j, where);
+    return o;
+}
+
+/// The object layers below `list`, groups kept as groups; `ids` catches an id used twice, since
+/// object properties refer to objects by id.
+void readObjectLayers(const Json& list, const std::string& file, const std::string& prefix,
+                      std::vector<TiledObjectLayer>& out, std::set<int>& ids) {
+    for (const Json& j : list) {
+        std::string name = stringField(j, "name", file, false);
+        std::string where = file + ": layer \"" + prefix + name + "\"";
+        std::string type = stringField(j, "type", where, true);
+        if (type != "group" && type != "objectgroup") continue;
+        TiledObjectLayer layer;
+        layer.id = intField(j, "id", where, false, 0);
+        layer.name = name;
+        layer.group = type == "group";
+        layer.visible = boolField(j, "visible", where, true);
+        layer.offset = {floatField(j, "offsetx", where, 0), floatField(j, "offsety", where, 0)};
+        layer.properties = readProperties(j, where);
+        if (layer.group) {
+            if (j.contains("layers")) readObjectLayers(j["layers"], file, prefix + name + "/", layer.layers, ids);
+            if (layer.layers.empty()) continue;  // tile layers only
+        } else if (auto objects = j.find("objects"); objects != j.end()) {
+            if (!objects->is_array()) fail(where, "\"objects\" must be a list");
+            for (const Json& o : *objects) {
+                layer.objects.push_back(readObject(o, where));
+                int id = layer.objects.back().id;
+                if (!ids.insert(id).second) fail(where, "object id " + std::to_string(id) + " is used twice in the map");
+            }
+        }
+        out.push_back(std::move(layer));
+    }
+}
+
 }  // namespace
+
+const TiledProperty* TiledObject::property(std::string_view n) const {
+    for (const TiledProperty& p : properties)
+        if (p.name == n) return &p;
+    return nullptr;
+}
 
 const TiledProperty* TiledLayer::property(std::string_view n) const {
     for (const TiledProperty& p : properties)
@@ -344,6 +437,8 @@ std::shared_ptr<const TiledMap> TiledMap::load(const ContentLibrary& content, st
         }
         if (!doc.contains("layers")) fail(file, "\"layers\" is missing");
         readLayers(doc["layers"], *map, LayerContext{}, map->layers);
+        std::set<int> ids;
+        readObjectLayers(doc["layers"], file, "", map->objectLayers, ids);
     } catch (const MapError& e) {
         error = e.what();
         return nullptr;

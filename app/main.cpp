@@ -6,6 +6,8 @@
 
 #include "engine/backend/sdl/SdlBackend.hpp"
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/content/TiledProject.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/script/Runner.hpp"
 #include "engine/storage/Platform.hpp"
@@ -28,7 +30,7 @@ int main(int argc, char** argv) {
     o.contentDir = GAME_CONTENT_DIR;
     if (const char* env = std::getenv("VOVODEVORU_CONTENT")) o.contentDir = env;
 
-    std::string content, dataDir, platform = "desktop";
+    std::string content, dataDir, tiledProject, platform = "desktop";
     long frames = -1;
     double seconds = -1;
     app.add_flag("--headless", o.headless, "Run without a window, at a fixed 1/60 s per frame");
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
     app.add_option("--log", o.logFile, "Also write the debug log to this file");
     app.add_option("--data-dir", dataDir, "Folder for the save file and the settings");
     app.add_option("--content", content, "The game's content folder");
+    app.add_option("--write-tiled-project", tiledProject,
+                   "Write the Tiled project of the content (its types and templates) to this file, then stop");
     CLI11_PARSE(app, argc, argv);
 
     if (!content.empty()) o.contentDir = content;
@@ -51,6 +55,16 @@ int main(int argc, char** argv) {
     if (seconds >= 0) o.seconds = seconds;
     o.platform = platform == "phone" ? engine::PlatformKind::Phone : engine::PlatformKind::Desktop;
     if (o.offscreen) o.headless = true;
+    if (!tiledProject.empty()) {  // a tool run: it reads the content and plays nothing
+        engine::EngineOptions eo;
+        eo.contentDir = o.contentDir;
+        eo.dataDir = o.dataDir;
+        engine::Engine engine(eo);
+        std::string error;
+        if (engine::writeTiledProject(engine, tiledProject, error)) return 0;
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 3;
+    }
 
     // One copy of the game per data folder: two would write the same save and settings. A
     // second copy says so and stops (rather than play on without saving what the player does).

@@ -231,11 +231,14 @@ struct FieldShape {
     FieldKind kind = FieldKind::Other;
     bool list = false;                      // a list of `kind`
     std::span<const EnumEntry> enumValues;  // for an enum
+    const std::type_info* enumType = nullptr;
 
-    static FieldShape of(FieldKind kind, std::span<const EnumEntry> enumValues = {}) {
+    static FieldShape of(FieldKind kind, std::span<const EnumEntry> enumValues = {},
+                         const std::type_info* enumType = nullptr) {
         FieldShape s;
         s.kind = kind;
         s.enumValues = enumValues;
+        s.enumType = enumType;
         return s;
     }
 };
@@ -253,7 +256,7 @@ template <> struct FieldShapeOf<Color> { static FieldShape get() { return FieldS
 template <> struct FieldShapeOf<OperationCall> { static FieldShape get() { return FieldShape::of(FieldKind::Call); } };
 template <> struct FieldShapeOf<Ref<GameObject>> { static FieldShape get() { return FieldShape::of(FieldKind::ObjectRef); } };
 template <NamedEnum E> struct FieldShapeOf<E> {
-    static FieldShape get() { return FieldShape::of(FieldKind::Enum, engineEnumEntries(static_cast<E*>(nullptr))); }
+    static FieldShape get() { return FieldShape::of(FieldKind::Enum, engineEnumEntries(static_cast<E*>(nullptr)), &typeid(E)); }
 };
 template <class C>
     requires(std::is_base_of_v<Component, C>)

@@ -46,7 +46,10 @@ void Input::apply(const InputEvent& e) {
 
 void Input::pointerPressed(Vec2 p, bool asTouch) {
     pointerPos_ = p;
-    if (!pointerHeld_) pointerDown_ = true;
+    if (!pointerHeld_) {
+        pointerDown_ = true;
+        pressOnUI_ = false;
+    }
     pointerHeld_ = true;
     if (asTouch) {
         touching_ = true;

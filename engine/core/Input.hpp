@@ -36,6 +36,10 @@ public:
     bool pointerDown() const { return pointerDown_; }
     bool pointerHeld() const { return pointerHeld_; }
     bool pointerUp() const { return pointerUp_; }
+    /// The press now under way (or ending this frame) landed on a UI widget, as the UI's event
+    /// pass found it when the press began. The world does not act on such a press, even when the
+    /// widget is gone by the time a component asks (a button that closes its own panel).
+    bool pointerPressOnUI() const { return pressOnUI_ && (pointerDown_ || pointerHeld_ || pointerUp_); }
     /// Pointer position in screen pixels, origin at the bottom left.
     Vec2 pointerPosition() const { return pointerPos_; }
     /// Fingers on the screen this frame (0 with a mouse).
@@ -58,6 +62,8 @@ public:
     void pointerReleased(Vec2 screenPos);
     void keyPressed(Key k);
     void keyReleased(Key k);
+    /// Written by the UI's event pass when a press lands on a widget; the next press clears it.
+    void claimPointerPressForUI() { pressOnUI_ = true; }
     /// Forgets everything held (window lost focus).
     void releaseAll();
 
@@ -70,6 +76,7 @@ private:
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
     bool anyKeyDown_ = false;
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
+    bool pressOnUI_ = false;
     bool touching_ = false;
     bool touchEndedThisFrame_ = false;
     bool touchMovedThisFrame_ = false;

@@ -119,9 +119,10 @@ Widget* UiService::raycast(Vec2 p) {
 
 bool UiService::isPointerOverUI() { return raycast(engine_.input().pointerPosition()) != nullptr; }
 
-GameObject* UiService::eventTargetAt(Vec2 p, Selectable** selectable) {
+GameObject* UiService::eventTargetAt(Vec2 p, Selectable** selectable) { return eventTargetOf(raycast(p), p, selectable); }
+
+GameObject* UiService::eventTargetOf(Widget* hit, Vec2 p, Selectable** selectable) {
     if (selectable) *selectable = nullptr;
-    Widget* hit = raycast(p);
     if (!hit) return worldTargetAt(p);
     for (GameObject* o = &hit->gameObject(); o; o = o->parent()) {
         for (std::size_t i = 0; i < o->componentCount(); ++i) {
@@ -163,7 +164,9 @@ void UiService::beforeUpdate() {
 
 void UiService::pointerDown(Vec2 p) {
     Selectable* selectable = nullptr;
-    GameObject* target = eventTargetAt(p, &selectable);
+    Widget* hit = raycast(p);
+    if (hit) engine_.input().claimPointerPressForUI();
+    GameObject* target = eventTargetOf(hit, p, &selectable);
     pressTarget_ = target;
     pressed_ = selectable && selectable->interactable ? selectable : nullptr;
     if (!target) return;

@@ -9,6 +9,9 @@
 ///   enabled Selectable on it or above it within its canvas (an icon on a button presses the
 ///   button). With no widget there, it is the object of the world collider under the pointer,
 ///   through the main camera (on the camera's event layers). A widget thus blocks the world.
+/// - A press that lands on a widget is claimed for the UI in Input (pointerPressOnUI), so that
+///   the world's readers of the pointer leave it alone for as long as it lasts, even when the
+///   widget closed its panel in the very frame of the press.
 /// - Going down, every enabled component of the target gets onPointerDown(). Going up over the
 ///   same target it went down on, they get onPointerClick(). A press and release within one
 ///   frame is a click too.
@@ -70,6 +73,8 @@ private:
     void collectWidgetsBelow(GameObject& object, bool isCanvasRoot, std::vector<Widget*>& out);
     Widget* hitIn(GameObject& object, Vec2 point, const Rect& parentRect, bool isCanvasRoot);
     GameObject* worldTargetAt(Vec2 screenPoint);
+    /// The object pointer events go to for a raycast result (`hit` null: the world's).
+    GameObject* eventTargetOf(Widget* hit, Vec2 screenPoint, Selectable** selectable);
     void pointerDown(Vec2 point);
     void pointerUp(Vec2 point);
 

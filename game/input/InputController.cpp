@@ -92,7 +92,8 @@ const InputController::PointerSample& InputController::sample() {
     sample_.picked.reset();
     if (!camera) return sample_;
     sample_.world = camera->screenToWorld(engine().input().pointerPosition()).xy();
-    sample_.overUI = engine::UiService::of(engine()).isPointerOverUI();
+    // A press the UI took stays over the UI, even if its widget closed in this very frame.
+    sample_.overUI = engine::UiService::of(engine()).isPointerOverUI() || engine().input().pointerPressOnUI();
     if (engine::Collider* c = engine::PhysicsWorld::of(engine()).pick(sample_.world))
         sample_.picked = &c->gameObject();
     return sample_;
@@ -150,6 +151,8 @@ engine::Vec2 InputController::ClickPositionToMove() {
         WhatObjectIsClickingHoldingClick();
         const PointerSample& s = sample();
         if (!s.hasCamera || isAreaMarker(selectedGameObject.get())) return clickPosition;
+        // A finger that went down on a widget is the UI's until it lifts, wherever it slides.
+        if (engine().input().pointerPressOnUI()) return clickPosition;
         temporaryClickPosition = s.world;
         const std::string& scene = engine().activeSceneName();
         // In the room and the menu a held finger is only watched, never followed.

@@ -23,6 +23,14 @@ public:
 };
 ENGINE_REGISTER_COMPONENT(WorldProbe)
 
+// A button that closes its window when clicked, as "back to the game" does.
+class ClosesTheHud : public Component {
+public:
+    void onPointerClick() override { engine().find("Hud")->setActive(false); }
+    static void describe(TypeBuilder<ClosesTheHud>&) {}
+};
+ENGINE_REGISTER_COMPONENT(ClosesTheHud)
+
 // The camera shows 17.78 x 10 units around the origin on 1280 x 720: 72 pixels a unit. The door
 // (2 x 2 at the origin) spans pixels 568..712 x 288..432; the button covers 540..740 x 320..400.
 const char* kRoom = R"({"objects": [
@@ -81,6 +89,36 @@ TEST_F(WorldPointerTest, PointerOverUIAnswersForTheWidgetsOnly) {
     }
     EXPECT_EQ(ui.eventTargetAt(kDoorTop), t->find("Door"));
     EXPECT_EQ(ui.eventTargetAt(kWall), nullptr);
+}
+
+TEST_F(WorldPointerTest, APressOnAWidgetStaysTheUIsWhenTheWidgetClosesInThatFrame) {
+    t->find("Hud/Pause")->addComponent<ClosesTheHud>();
+    const Input& in = t->input();
+    t->input().queue({InputEvent::Kind::PointerDown, kCentre});
+    t->input().queue({InputEvent::Kind::PointerUp, kCentre});
+    t.frames(1);
+    ASSERT_FALSE(t->findAny("Hud")->activeSelf());
+    EXPECT_EQ(pause->hits, 1);
+    EXPECT_FALSE(UiService::of(*t).isPointerOverUI());  // the door lies there now
+    EXPECT_TRUE(in.pointerDown() && in.pointerPressOnUI());
+    EXPECT_EQ(door->downs, 0);
+    t.frames(1);
+    EXPECT_FALSE(in.pointerPressOnUI());  // that press is over
+
+    // A press held from a widget stays the UI's while it lasts; the next press is the world's.
+    t->findAny("Hud")->setActive(true);
+    t->input().queue({InputEvent::Kind::PointerDown, kCentre});
+    t.frames(1);
+    t->input().queue({InputEvent::Kind::PointerMove, kWall});
+    t.frames(3);
+    EXPECT_TRUE(in.pointerHeld() && in.pointerPressOnUI());
+    t->input().queue({InputEvent::Kind::PointerUp, kWall});
+    t.frames(1);
+    EXPECT_TRUE(in.pointerUp() && in.pointerPressOnUI());
+    t->input().queue({InputEvent::Kind::PointerDown, kDoorTop});
+    t.frames(1);
+    EXPECT_FALSE(in.pointerPressOnUI());
+    EXPECT_EQ(door->downs, 1);
 }
 
 TEST_F(WorldPointerTest, AWorldClickNeedsPressAndReleaseOnTheSameCollider) {

@@ -174,6 +174,25 @@ TEST(Taps, HoldingFollowsThePointerOutsideTheRoomAndTheMenu) {
     }
 }
 
+TEST(Taps, APressThatLandsOnAWidgetNeverMovesThePlayerHoweverLongItIsHeld) {
+    TapLevel level;
+    InputController& in = level.input();
+    Vec2 start = level.playerAt();
+    level.downAtScreen(kButtonOnly);
+    level.t.frames(1);
+    level.moveTo({2, start.y});  // slides off the button into the world
+    level.t.seconds(0.5);
+    EXPECT_TRUE(in.holdingclick);
+    EXPECT_EQ(in.clickPosition, start);
+    EXPECT_EQ(level.playerAt(), start);
+    level.up();
+    level.t.frames(1);
+
+    level.down({2, start.y});  // the next press is the world's
+    level.t.frames(1);
+    expectNear(in.clickPosition, {2, start.y});
+}
+
 TEST(Taps, HoldingNeverStartsDuringPause) {
     TapLevel level;
     level.e().time().setTimeScale(0);

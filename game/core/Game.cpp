@@ -106,9 +106,7 @@ void Game::awake() {
 void Game::update() {
     if (isCopy_) return;
     updateLifeInfoOnScreen();
-    const std::string& scene = LevelActiveName();
-    // Empty whenever the interpreter has no selection.
-    if (scene != scenes::kMenu && scene != scenes::kFinale) ObjectClicked = scenarioObjectClicked();
+    mirrorObjectClicked();
     StartClickStatus();
 }
 
@@ -246,6 +244,12 @@ engine::GameObject* Game::scenarioObjectClicked() {
     engine::GameObject* selected = in ? in->selectedGameObject.get() : nullptr;
     if (selected) ObjectClicked = selected;
     return selected;
+}
+
+void Game::mirrorObjectClicked() {
+    const std::string& scene = LevelActiveName();
+    // Empty whenever the interpreter has no selection.
+    if (scene != scenes::kMenu && scene != scenes::kFinale) ObjectClicked = scenarioObjectClicked();
 }
 
 bool Game::IsclickedActionObject() const {

@@ -136,6 +136,9 @@ public:
     void setStopClickToMove(bool flag);
     /// The object under the last press, kept in `ObjectClicked`; null when nothing is selected.
     engine::GameObject* scenarioObjectClicked();
+    /// `ObjectClicked` := the interpreter's selection (outside the menu and the finale). Every
+    /// frame, and by the interpreter as soon as its picks are done, so the mirror never lags.
+    void mirrorObjectClicked();
     bool IsclickedActionObject() const;
     engine::GameObject* scenarioActionObjectSelected();
     void resetScenarioActionObject();

@@ -80,6 +80,8 @@ void InputController::update() {
     WhatObjectIsClickingWithUI();
     CheckdoubleClick();
     detectHoldingClick();
+    // The hub may have run before us this frame: give it this frame's selection now.
+    if (game) game->mirrorObjectClicked();
 }
 
 const InputController::PointerSample& InputController::sample() {

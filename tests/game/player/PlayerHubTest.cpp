@@ -17,11 +17,18 @@ const std::string& lifeText(TapLevel& level) { return level.object("Hud/Life").g
 TEST(PlayerHub, TheHubMirrorsTheSelectionAndForgetsItWithIt) {
     TapLevel level;
     Game& hub = level.hub();
-    level.tap({2, 1});  // the crate
+    level.down({2, 1});  // the crate
+    level.t.frames(1);
+    EXPECT_EQ(hub.ObjectClicked.get(), &level.object("Crate")) << "in the frame of the press";
+    level.up();
+    level.t.frames(1);
     EXPECT_EQ(hub.ObjectClicked.get(), &level.object("Crate"));
     EXPECT_EQ(hub.scenarioGeneralObjectClicked(), &level.object("Crate"));
-    level.tap({-2, -1});  // empty space
+    level.down({-2, -1});  // empty space
+    level.t.frames(1);
     EXPECT_EQ(hub.ObjectClicked.get(), nullptr);
+    level.up();
+    level.t.frames(1);
     EXPECT_EQ(hub.scenarioObjectClicked(), nullptr);
     EXPECT_EQ(hub.scenarioGeneralObjectClicked(), nullptr);
 

@@ -25,9 +25,41 @@ void ConfinerController::awake() {
     engine::GameObject* cam = engine().find(kFollowCameraObject);
     virtualCamera = cam ? cam->getComponent<engine::FollowCamera>() : nullptr;
     confiner = virtualCamera;
-    if (!virtualCamera)
+    if (!virtualCamera) {
         engine().log().warning("ConfinerController \"" + gameObject().path() + "\": no FollowCamera on an object named \"" +
                                kFollowCameraObject + "\"");
+        return;
+    }
+    recordStartingConfiner();
+}
+
+std::string ConfinerController::currentShapeName() const {
+    const engine::FollowCamera* c = confiner.get();
+    if (!c) return {};
+    if (const engine::Collider* shape = c->boundingShape.get()) return shape->gameObject().name();
+    if (c->boundingShapeName.empty()) return {};
+    const engine::GameObject* o = engine().findAny(c->boundingShapeName);
+    return o && o->getComponent<engine::Collider>() ? o->name() : std::string();
+}
+
+bool ConfinerController::listsConfinerNamed(const std::string& name) const {
+    for (const auto& ref : List_Of_Confiners)
+        if (const engine::GameObject* o = ref.get(); o && o->name() == name) return true;
+    return false;
+}
+
+void ConfinerController::recordStartingConfiner() {
+    ConfinerInUse = currentShapeName();
+    if (!game || ConfinerInUse.empty()) return;
+    // A new game holds no name yet; a name this scene does not list (a save from older content)
+    // would be applied nowhere. Either way the camera stays in its starting shape, so that is
+    // what the hub, and the save the scene start writes, must say.
+    const std::string& asked = game->ConfinerInUse;
+    if (!asked.empty() && listsConfinerNamed(asked)) return;
+    if (!asked.empty())
+        engine().log().warning("ConfinerController \"" + gameObject().path() + "\": no confiner named \"" + asked +
+                               "\" in List_Of_Confiners; the camera stays in \"" + ConfinerInUse + "\"");
+    game->ConfinerInUse = ConfinerInUse;
 }
 
 void ConfinerController::setBoundingShape(engine::Collider* shape) {

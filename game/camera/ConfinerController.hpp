@@ -28,10 +28,13 @@ public:
     engine::Ref<engine::FollowCamera> virtualCamera;
     /// The camera whose confiner is swapped (our follow camera carries its own).
     engine::Ref<engine::FollowCamera> confiner;
-    /// Object name of the shape applied last.
+    /// Object name of the shape applied last; from the scene's start, the shape the follow
+    /// camera starts in.
     std::string ConfinerInUse;
     std::vector<engine::Ref<engine::GameObject>> List_Of_Confiners;
 
+    /// Finds the follow camera and records the shape it starts in, here and, unless the hub asks
+    /// for one of the listed shapes, in the hub: the scene start saves what the hub holds.
     void awake() override;
 
     /// Makes `shape` the confiner and records its object's name. Null is refused with a warning.
@@ -47,6 +50,12 @@ public:
     bool applyConfinerNamed(const std::string& name);
 
     static void describe(engine::TypeBuilder<ConfinerController>& type);
+
+private:
+    /// The object name of the shape the follow camera is fenced by now; empty for none.
+    std::string currentShapeName() const;
+    bool listsConfinerNamed(const std::string& name) const;
+    void recordStartingConfiner();
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/camera/FollowCameraHandler.hpp"
 #include "game/camera/ShakeCamera.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/SaveSystem.hpp"
 #include "tests/game/scenes/TransitionFixtures.hpp"
 
 using namespace game;
@@ -192,6 +193,48 @@ TEST_F(CameraHandlers, ApplyingAConfinerRecordsItsNameAndReapplyingIsHarmless) {
     c.setBoundingShape(nullptr);
     EXPECT_EQ(c.ConfinerInUse, "Confiner 1");
     EXPECT_TRUE((*t)->log().contains("List_Of_Confiners has no shape at index 7"));
+}
+
+TEST_F(CameraHandlers, TheShapeTheCameraStartsInIsTheConfinerInUseUnlessTheHubAsksForAListedOne) {
+    Level l;
+    l.confiners = {{"Confiner", 0, 0, 40, 20}, {"Confiner 1", 100, 0, 30, 20}};
+    json level = scene(l);
+    for (auto& o : level["objects"])
+        if (o["name"] == "CM vcam1") o["components"][0]["boundingShapeName"] = "Confiner";
+    struct Case {
+        const char* asked;
+        const char* inUse;
+    };
+    // A new game asks for none; an arrival names its side's; a stale save names one not here.
+    for (Case c : {Case{"", "Confiner"}, Case{"Confiner 1", "Confiner 1"}, Case{"Confiner 9", "Confiner"}}) {
+        SCOPED_TRACE(c.asked);
+        hub().ConfinerInUse = c.asked;
+        t->loadJson("Tutorial", level);
+        EXPECT_EQ(hub().ConfinerInUse, c.inUse) << "before the scene start saves";
+        t->frames(1);
+        EXPECT_EQ(confiner().ConfinerInUse, c.inUse);
+        EXPECT_EQ(hub().ConfinerInUse, c.inUse);
+        EXPECT_EQ(vcam().boundingShape ? vcam().boundingShape->gameObject().name() : vcam().boundingShapeName, c.inUse);
+    }
+    EXPECT_TRUE((*t)->log().contains("no confiner named \"Confiner 9\""));
+}
+
+TEST(ConfinerOfTheTutorial, TheSavesOfANewGameNameTheConfinerTheCameraIsIn) {
+    testing_support::TestEngine t(GAME_CONTENT_DIR);
+    ASSERT_TRUE(t->loadSceneNow("Tutorial"));
+    t.frames(2);
+    auto saved = SaveSystem::loadGame(*t);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Confiner, "Confiner") << "the save of the scene start";
+
+    // A passage inside the Tutorial keeps the confiner, and saves it again.
+    Game& hub = *Game::find(*t);
+    hub.setTransition(*t->find("Level/Passagem A"));
+    t.seconds(3.2);
+    saved = SaveSystem::loadGame(*t);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->respawnPosition, hub.RespawnPosition);
+    EXPECT_EQ(saved->Confiner, "Confiner");
 }
 
 TEST_F(CameraHandlers, TheConfinerLooksForTheCameraOnlyInLevels) {

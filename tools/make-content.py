@@ -364,9 +364,15 @@ def animations():
         dict(sheet, name="Stealth", frames=[12, 13, 14, 15], frameRate=6),
         dict(sheet, name="Hide", frames=[16], frameRate=1),
     ]
+    # The hack attack lasts as long as the player's attack (1.8 s); the hack area reaches out only
+    # for the middle of the swing, so the attack touches nothing at its wind-up or its end.
+    hack_area = lambda operation, time: {"time": time, "component": "HackController", "operation": operation}
+    states.append(dict(sheet, name="HackAttack", frames=[12, 13, 14, 15], frameRate=4, length=1.8, loop=False,
+                       events=[hack_area("openHackArea", 0.45), hack_area("closeHackArea", 1.35)]))
     flag = lambda p, v=True: [{"parameter": p, "value": v}]
     moving = {"Walk": "Walking", "Run": "Running", "Stealth": "Stealth", "Hide": "Hide"}
-    transitions = []
+    transitions = [{"anyState": True, "to": "HackAttack", "conditions": [{"parameter": "HackAttack"}]},
+                   {"from": "HackAttack", "to": "Idle"}]
     # Out of any state into the one its flag asks for; hiding first, then running, stealth, walking.
     for target in ("Hide", "Run", "Stealth", "Walk"):
         for source in ("Idle", "Walk", "Run", "Stealth", "Hide"):
@@ -405,10 +411,17 @@ def tiled_map(relative, columns, rows, solid):
     return relative
 
 
+PLAYER_SIZE = (0.8, 1.6)
+# Layer 2 ("Ignore Raycast"): taps pick through it, and it meets guards only (physics.json).
+HACK_AREA_LAYER = 2
+
+
 def player_template():
+    # The hack area is a body of its own, so its contacts stay its own: passages, doors and zones
+    # are used by the player's body alone. Its trigger is shut until an attack opens it.
     write_json("templates/Player.json", obj("Player", [
         comp("Rigidbody2D", bodyType="Kinematic", gravityScale=0),
-        comp("BoxCollider2D", size=[0.8, 1.6]),
+        comp("BoxCollider2D", size=list(PLAYER_SIZE)),
         comp("SpriteRenderer", picture="pictures/player.png", frameSize=[64, 96], pixelsPerUnit=60, sortingOrder=10),
         comp("Animator", controller="animations/player.json"),
         comp("PlayerController", walkSpeed=3.0, runningSpeed=6.0),
@@ -416,14 +429,33 @@ def player_template():
         comp("PlayerHealthController"),
         comp("ForeverRunController"),
     ], [
-        obj("HackArea", [comp("BoxCollider2D", size=[1.2, 1.4], offset=[-0.6, 0], isTrigger=True),
-                         comp("HackAttackController")], layer=9),
+        obj("HackArea", [comp("Rigidbody2D", bodyType="Kinematic", gravityScale=0),
+                         comp("BoxCollider2D", size=[1.2, 1.4], offset=[-0.6, 0], isTrigger=True, enabled=False),
+                         comp("HackAttackController")], layer=HACK_AREA_LAYER),
     ], tag="Player", layer=9))
+
+
+LAYERS = {0: "Default", 1: "TransparentFX", 2: "Ignore Raycast", 4: "Water", 5: "UI", 8: "Enemy", 9: "Player",
+          10: "Ground", 11: "Bullet", 13: "DeadPlayer", 14: "Interactable", 15: "HiddenPlayer"}
+
+
+def physics_layers():
+    ignore = [["HiddenPlayer", "Enemy"], ["HiddenPlayer", "Bullet"], ["DeadPlayer", "Enemy"], ["DeadPlayer", "Bullet"],
+              ["Bullet", "Bullet"]]
+    # What lies on "Ignore Raycast" (the hack area, the camera's confiner shapes) meets guards and
+    # nothing else.
+    hack = LAYERS[HACK_AREA_LAYER]
+    ignore += [[hack, LAYERS.get(n, n)] for n in range(32) if LAYERS.get(n) != "Enemy"]
+    write_json("physics.json", {"gravity": [0, -9.81], "layers": {str(n): name for n, name in LAYERS.items()},
+                                "ignore": ignore})
+
+
+PASSAGE_WIDTH = 1.0
 
 
 def passage(name, x, label):
     return obj(name, [
-        comp("BoxCollider2D", size=[1.0, 2.6], offset=[0, 1.3], isTrigger=True),
+        comp("BoxCollider2D", size=[PASSAGE_WIDTH, 2.6], offset=[0, 1.3], isTrigger=True),
         comp("TransitionObject", isInAnotherScene=False),
         comp("SpriteRenderer", picture="pictures/passage.png", pixelsPerUnit=64, pivot=[0.5, 0], sortingOrder=2),
     ], [obj("Sign", [comp("SpriteRenderer", shape="Rectangle", size=[1.4, 0.4], color=[0, 0, 0, 0],
@@ -439,6 +471,19 @@ def backdrop_layer(name, picture, ppu, z, y, count, width, order):
 
 
 TUTORIAL_LEFT = -13.0
+# Where each passage is, and where the player comes out of it: past the passage that leads back,
+# so that neither the arrival nor a step to either side takes the player straight back.
+TUTORIAL_PASSAGES = [("Passagem A", 27.5, "→", 36.5), ("Passagem B", 34.5, "←", 24.0)]
+STEP = 0.5
+
+
+def check_spawn_points_clear(passages):
+    for name, _, _, spawn in passages:
+        body = (spawn - PLAYER_SIZE[0] / 2 - STEP, spawn + PLAYER_SIZE[0] / 2 + STEP)
+        for other, x, _, _ in passages:
+            trigger = (x - PASSAGE_WIDTH / 2, x + PASSAGE_WIDTH / 2)
+            assert body[1] < trigger[0] or body[0] > trigger[1], \
+                f"the spawn point of {name} at x {spawn} lies within a step of the trigger of {other}"
 
 
 def tutorial_map():
@@ -458,6 +503,7 @@ def tutorial_level():
     # The stretches are joined by passages; the stealth stretch lies in the second.
     tmj = "tilemaps/tutorial.tmj"
     left = TUTORIAL_LEFT
+    check_spawn_points_clear(TUTORIAL_PASSAGES)
     top = FLOOR_TOP + 10            # the map's top-left corner: row 10 is the floor's top row
     S = "SceneManagementController"
     return {"objects": [
@@ -478,8 +524,8 @@ def tutorial_level():
             ],
             language=(PAUSE_LABELS, [""] * 6 + [bilingual("texts/tutorial/pause.json", "Janela de pausa", PAUSE_BR,
                                                           PAUSE_EN)]),
-            Transitions=["Level/Passagem A", "Level/Passagem B"],
-            PlacesToRespawn=[[36.0, PLAYER_START[1]], [24.0, PLAYER_START[1]]]),
+            Transitions=[f"Level/{name}" for name, _, _, _ in TUTORIAL_PASSAGES],
+            PlacesToRespawn=[[spawn, PLAYER_START[1]] for _, _, _, spawn in TUTORIAL_PASSAGES]),
         obj("Confiners", None, [
             # [0] the whole level (in-scene moves here keep it), [1] the second stretch only.
             obj("Confiner", [comp("BoxCollider2D", size=[91, 13], offset=[left + 45.5, 3.15], isTrigger=True)], layer=2),
@@ -493,8 +539,7 @@ def tutorial_level():
         obj("Level", None, [
             obj("Walls", [comp("Tilemap", map=tmj, sortingOrder=0), comp("TilemapCollider")], tag="Ground", layer=10,
                 position=[left, top]),
-            passage("Passagem A", 27.5, "→"),
-            passage("Passagem B", 34.5, "←"),
+            *[passage(name, x, label) for name, x, label, _ in TUTORIAL_PASSAGES],
             obj("StealthSector", [
                 comp("BoxCollider2D", size=[14, 3], offset=[0, 1.5], isTrigger=True),
                 comp("SpriteRenderer", shape="Rectangle", size=[14, 3], pivot=[0.5, 0], color=[0.05, 0.12, 0.3, 0.35],
@@ -527,6 +572,7 @@ def main():
     templates()
     animations()
     tutorial_map()
+    physics_layers()
     if VIRTUAL_WORLD_READY:
         player_template()
     catalogue = [("Splash", "splash.json", splash()), ("Intro Game", "intro_game.json", intro_game()),

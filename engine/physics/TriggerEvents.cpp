@@ -16,7 +16,7 @@ void TriggerEvents::describe(TypeBuilder<TriggerEvents>& type) {
 
 bool TriggerEvents::accepts(Collider& other) const {
     if (tagFilter.empty()) return true;
-    // A collider on a child of the tagged object (a hit box, a hack area) counts as the object.
+    // A collider on a child that hangs on the tagged object's body (a hit box) counts as the object.
     GameObject* o = &other.gameObject();
     if (Rigidbody2D* body = other.attachedBody()) o = &body->gameObject();
     return o->compareTag(tagFilter) || other.gameObject().compareTag(tagFilter);

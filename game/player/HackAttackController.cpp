@@ -1,12 +1,45 @@
 #include "game/player/HackAttackController.hpp"
 
+#include "engine/physics/Collider.hpp"
+#include "game/player/PlayerController.hpp"
+
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(HackAttackController)
 
 void HackAttackController::describe(engine::TypeBuilder<HackAttackController>& type) {
     type.field("HackingMode", &HackAttackController::HackingMode)
-        .operation("ExitHackMode", &HackAttackController::ExitHackMode);
+        .readable("isHackAreaOpen", &HackAttackController::isHackAreaOpen)
+        .operation("ExitHackMode", &HackAttackController::ExitHackMode)
+        .operation("openHackArea", &HackAttackController::openHackArea)
+        .operation("closeHackArea", &HackAttackController::closeHackArea);
+}
+
+engine::Collider* HackAttackController::area() const { return getComponent<engine::Collider>(); }
+
+bool HackAttackController::playerIsAttacking() const { return player && player->isAttacking; }
+
+// Shut from the first physics step on, whatever the content left it as.
+void HackAttackController::awake() { closeHackArea(); }
+
+void HackAttackController::start() { player = getComponentInParent<PlayerController>(); }
+
+void HackAttackController::fixedUpdate() {
+    if (isHackAreaOpen() && !playerIsAttacking()) closeHackArea();
+}
+
+void HackAttackController::openHackArea() {
+    if (!playerIsAttacking()) return;
+    if (engine::Collider* c = area()) c->setEnabled(true);
+}
+
+void HackAttackController::closeHackArea() {
+    if (engine::Collider* c = area()) c->setEnabled(false);
+}
+
+bool HackAttackController::isHackAreaOpen() const {
+    const engine::Collider* c = area();
+    return c && c->enabled();
 }
 
 }  // namespace game

@@ -46,6 +46,7 @@ void PlayerController::describe(engine::TypeBuilder<PlayerController>& type) {
         .field("recoveryTime", &P::recoveryTime)
         .readable("checkIfPlayerIsMoving", &P::checkIfPlayerIsMoving)
         .operation("switchRunning", &P::switchRunning)
+        .operation("HackAttack", &P::HackAttack)
         .operation("setStealthSector", &P::setStealthSector)
         .operation("flip", &P::flip);
 }
@@ -184,6 +185,21 @@ void PlayerController::updateMovementStatus(bool state) {
 
 void PlayerController::hackMode() {
     if (hackingMode() && !runnerMode() && !minigameRunning()) becomeIdle();
+}
+
+void PlayerController::HackAttack() {
+    isAttacking = true;
+    if (game) game->resetPlayerPosition();
+    if (engine::Animator* a = anim.get()) {
+        for (const char* t : {"HackAttack", "Attack", "Interacting", "Slide"}) a->resetTrigger(t);
+        a->setTrigger("HackAttack");
+    }
+    startRoutine(delayHackAttack());
+}
+
+engine::Routine PlayerController::delayHackAttack() {
+    co_await engine::seconds(1.8f);
+    isAttacking = false;
 }
 
 void PlayerController::updateAnimVariables() {

@@ -96,6 +96,10 @@ public:
     void setEnumStateForMovements(bool isWalking);
     void updateMovementStatus(bool state);
     void hackMode();
+    /// Starts a hack attack: the player stops, the "HackAttack" animation plays (it opens the
+    /// hack area for its reach) and `isAttacking` holds for 1.8 s.
+    void HackAttack();
+    engine::Routine delayHackAttack();
     void updateAnimVariables();
     void checkFlip();
     /// Turns by negating the x of the scale, only when that x is at least 1 in size: the art

@@ -23,11 +23,11 @@ TEST(Tutorial, PlayedWithTapsWalksRunsAndUsesItsPassages) {
     EXPECT_EQ(engine::runGame(o), 0);
 }
 
-TEST(Tutorial, ContinueFromASaveInTheTutorialPlacesThePlayerAtItsSpawnPoint) {
+TEST(Tutorial, ContinueFromASaveInTheTutorialPlacesThePlayerAtItsSpawnPointAndKeepsItThere) {
     testing_support::TestEngine t(GAME_CONTENT_DIR, "pt");
     game::GameData saved;
     saved.EnumGameScenes = "Tutorial";
-    saved.respawnPosition = {36, -0.55f};
+    saved.respawnPosition = {36.5f, -0.55f};  // out of "Passagem A"
     std::string error;
     ASSERT_TRUE(engine::writeFileAtomically(game::SaveSystem::savePath(*t), saved.toStream(), error)) << error;
     ASSERT_TRUE(t->loadSceneNow("Menu"));
@@ -36,8 +36,12 @@ TEST(Tutorial, ContinueFromASaveInTheTutorialPlacesThePlayerAtItsSpawnPoint) {
     t.frames(2);
     ASSERT_EQ(t->activeSceneName(), "Tutorial");
     engine::Vec3 p = t->find("Player")->transform().position();
-    EXPECT_FLOAT_EQ(p.x, 36);
+    EXPECT_FLOAT_EQ(p.x, 36.5f);
     EXPECT_FLOAT_EQ(p.y, -0.55f);
+    // Facing the passage it came out of, it is not taken back through it.
+    t.seconds(1);
+    EXPECT_FALSE(t->findAny("SceneManagement")->getComponent<game::SceneManagementController>()->isInTransition);
+    EXPECT_FLOAT_EQ(t->find("Player")->transform().position().x, 36.5f);
 }
 
 }  // namespace

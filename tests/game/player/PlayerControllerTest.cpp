@@ -79,7 +79,7 @@ TEST(Walking, ArrivalStopsExactlyOnTheTargetIdlesAndClearsTheFlags) {
     for (Case c : {Case{"Kinematic", false}, Case{"Kinematic", true}, Case{"Dynamic", false}}) {
         SCOPED_TRACE(std::string(c.body) + (c.stealth ? ", stealth sector" : ""));
         auto json = tap_level::scene();
-        tap_level::objectIn(json, "Player")["components"][0]["bodyType"] = c.body;
+        tap_level::setPlayerFields(json, {{"type", "Rigidbody2D"}, {"bodyType", c.body}, {"gravityScale", 1}});
         TapLevel level("Level", json);
         PlayerController& p = level.player();
         auto* anim = p.getComponent<engine::Animator>();

@@ -1,7 +1,9 @@
 #pragma once
 // A small side-view level for tap and walking tests: the hub, a camera, the interpreter, a ground,
-// the player on it, a door, a passage, a crate, an info area and a HUD button with a life text.
-// The camera shows 72 pixels a unit with the world's origin at the screen's centre.
+// a door, a passage, a crate, an info area, the player and a HUD button with a life text. The
+// player is the game's own template, on the game's own layers (the engine runs on the shipped
+// content folder), and comes late in scene order as in the levels. The camera shows 72 pixels a
+// unit with the world's origin at the screen's centre.
 #include <fstream>
 #include <initializer_list>
 #include <stdexcept>
@@ -40,10 +42,15 @@ inline nlohmann::json& objectIn(nlohmann::json& scene, const char* name) {
     throw std::runtime_error(std::string("no object ") + name + " in the tap level");
 }
 
+/// Overrides fields of one of the player template's components, as a level file would.
+inline void setPlayerFields(nlohmann::json& scene, const nlohmann::json& component) {
+    objectIn(scene, "Player")["components"].push_back(component);
+}
+
 inline Vec2 screenOf(Vec2 world) { return {640 + 72 * world.x, 360 + 72 * world.y}; }
 
 struct TapLevel {
-    testing_support::TestEngine t;
+    testing_support::TestEngine t{GAME_CONTENT_DIR};
 
     explicit TapLevel(const std::string& name = "Level", const nlohmann::json& json = scene()) {
         t.loadJson(name, json);

@@ -8,9 +8,12 @@
 #include "game/camera/ParallaxController.hpp"
 #include "game/camera/ShakeCamera.hpp"
 #include "game/core/GameData.hpp"
+#include "game/core/NamedAccess.hpp"
 #include "game/core/SaveSystem.hpp"
 #include "game/core/ScenarioData.hpp"
 #include "game/finale/ForeverRunController.hpp"
+#include "game/dialogue/DialogueManager.hpp"
+#include "game/dialogue/InfoTextManager.hpp"
 #include "game/input/InputController.hpp"
 #include "game/player/HackAttackController.hpp"
 #include "game/player/PlayerController.hpp"
@@ -57,6 +60,9 @@ void Game::describe(engine::TypeBuilder<Game>& type) {
         .operation("resetScenarioActionObject", &Game::resetScenarioActionObject)
         .operation("resetScenarioObject", &Game::resetScenarioObject)
         .operation("setPlayerMovement", &Game::setPlayerMovement)
+        .operation("authorizeShowTextOnScreen", &Game::authorizeShowTextOnScreen)
+        .operation("setPlayerMovementInPlayerRealWorld", &Game::setPlayerMovementInPlayerRealWorld)
+        .operation("resetRealWorldPlayerPosition", &Game::resetRealWorldPlayerPosition)
         .operation("playerRunningMode", &Game::playerRunningMode)
         .operation("exitHackMode", &Game::exitHackMode)
         .operation("getplayerHackAndSecurityStats", &Game::getplayerHackAndSecurityStats)
@@ -197,10 +203,37 @@ void Game::updateDialogueRepeatedInfo(const std::string& info) {
 
 // --- dialogue and info texts ---
 
-// The dialogue box and the info texts register with the hub once they are part of the game;
-// until a scene has them, nothing is running.
-bool Game::isDialogueExecuting() const { return false; }
-bool Game::isInfoTextShowing() const { return false; }
+bool Game::isDialogueExecuting() const { return dialogueManager && dialogueManager->dialogueIsExecuting; }
+
+bool Game::isInfoTextShowing() const { return textManager && textManager->isAnyTextActive(); }
+
+void Game::authorizeShowTextOnScreen() {
+    if (engine::GameObject* o = engine().find("InfoTextManager"))
+        if (auto* m = o->getComponent<InfoTextManager>()) m->canShowText = true;
+}
+
+// --- the room's walker ---
+
+namespace {
+constexpr const char* kRoomWalker = "PlayerMovement";
+}
+
+void Game::setPlayerMovementInPlayerRealWorld(bool flag) {
+    named::set(named::first(engine(), kRoomWalker), "isMoving", flag);
+}
+
+engine::Vec2 Game::RealWorldplayerPosition() const {
+    engine::Component* walker = named::first(engine(), kRoomWalker);
+    return walker ? walker->transform().position().xy() : engine::Vec2{};
+}
+
+void Game::resetRealWorldPlayerPosition() {
+    engine::Component* walker = named::first(engine(), kRoomWalker);
+    if (!walker) return;
+    engine::Vec2 here = RealWorldplayerPosition();
+    if (InputController* in = inputController.get()) in->clickPosition = here;
+    named::set(walker, "clickPositionBefore", here);
+}
 
 // --- the tap interpreter and the player ---
 

@@ -19,6 +19,8 @@ class FollowCameraHandler;
 class ParallaxController;
 class PlayerController;
 class InputController;
+class DialogueManager;
+class InfoTextManager;
 
 class Game : public engine::Component {
 public:
@@ -41,6 +43,8 @@ public:
     engine::Ref<LanguageController> language;
     engine::Ref<PlayerController> player;
     engine::Ref<InputController> inputController;
+    engine::Ref<DialogueManager> dialogueManager;
+    engine::Ref<InfoTextManager> textManager;
 
     // --- camera, parallax and doors ---
     engine::Ref<ShakeCamera> shakeCamera;
@@ -119,6 +123,15 @@ public:
     // dialogue and info texts: not running while their controllers are absent
     bool isDialogueExecuting() const;
     bool isInfoTextShowing() const;
+    /// Lets the room's info texts open (the scene's "InfoTextManager").
+    void authorizeShowTextOnScreen();
+
+    // --- the room's walker, found by its type; nothing while the scene has none ---
+    /// Allows (or forbids) the walker to walk.
+    void setPlayerMovementInPlayerRealWorld(bool flag);
+    /// Cancels the walker's pending move: its target and the interpreter's become where it stands.
+    void resetRealWorldPlayerPosition();
+    engine::Vec2 RealWorldplayerPosition() const;
 
     // --- the tap interpreter and the player, seen through the hub ---
     // Each does nothing and answers false, zero or nothing while the scene has no interpreter

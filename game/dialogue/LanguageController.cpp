@@ -4,6 +4,8 @@
 #include "engine/core/Engine.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Game.hpp"
+#include "game/dialogue/DialogueTrigger.hpp"
+#include "game/dialogue/InfoTextHandler.hpp"
 #include "game/dialogue/LanguageButtonHandler.hpp"
 #include "game/scenes/SceneManagementController.hpp"
 #include "game/scenes/SceneNames.hpp"
@@ -14,6 +16,8 @@ ENGINE_REGISTER_COMPONENT(LanguageController)
 
 void LanguageController::describe(engine::TypeBuilder<LanguageController>& type) {
     type.field("Dialogues", &LanguageController::Dialogues)
+        .field("dialogueTriggers", &LanguageController::dialogueTriggers)
+        .field("infoTexts", &LanguageController::infoTexts)
         .field("bilingualTexts", &LanguageController::bilingualTexts)
         .operation("updateTextByCurrentLanguage", &LanguageController::updateTextByCurrentLanguage)
         .operation("changeLanguageToBR", &LanguageController::changeLanguageToBR)
@@ -56,6 +60,86 @@ constexpr LanguageController::UiTextRow kUiTextRows[] = {
 
 std::span<const LanguageController::UiTextRow> LanguageController::uiTextRows() { return kUiTextRows; }
 
+namespace {
+using Lines = LanguageController::LinesRow;
+constexpr auto kTrigger = Lines::Kind::DialogueTrigger;
+constexpr auto kInfo = Lines::Kind::InfoText;
+
+// In every gameplay scene the assets come in the order dialogue triggers (trigger i takes asset
+// i), then info texts, then the labels.
+constexpr Lines kLinesRows[] = {
+    {scenes::kIntroNewGame, kTrigger, 0, 0, 7},
+    {scenes::kIntroNewGame, kTrigger, 1, 1, 8},
+
+    {scenes::kRoom, kTrigger, 0, 0, 5},
+    {scenes::kRoom, kTrigger, 1, 1, 10},
+    {scenes::kRoom, kTrigger, 2, 2, 1},
+    {scenes::kRoom, kTrigger, 3, 3, 2},
+    {scenes::kRoom, kInfo, 0, 4, 2},
+    {scenes::kRoom, kInfo, 1, 5, 4},
+    {scenes::kRoom, kInfo, 2, 6, 1},
+    {scenes::kRoom, kInfo, 3, 7, 4},
+    {scenes::kRoom, kInfo, 4, 8, 1},
+    {scenes::kRoom, kInfo, 5, 9, 5},
+    {scenes::kRoom, kInfo, 6, 10, 1},
+    {scenes::kRoom, kInfo, 7, 11, 1},
+    {scenes::kRoom, kInfo, 8, 12, 1},
+    {scenes::kRoom, kInfo, 9, 13, 2},
+    {scenes::kRoom, kInfo, 10, 14, 1},
+    {scenes::kRoom, kInfo, 11, 15, 1},
+    {scenes::kRoom, kInfo, 12, 16, 3},
+    {scenes::kRoom, kInfo, 13, 17, 1},
+
+    // Trigger 0 of the Tutorial (the generic closed door) keeps the sentences it was written with.
+    {scenes::kTutorial, kTrigger, 1, 1, 2},
+    {scenes::kTutorial, kTrigger, 2, 2, 1},
+    {scenes::kTutorial, kTrigger, 3, 3, 2},
+    {scenes::kTutorial, kTrigger, 4, 4, 5},
+    {scenes::kTutorial, kTrigger, 5, 5, 1},
+
+    {scenes::kMainCorridor, kTrigger, 0, 0, 4},
+    {scenes::kMainCorridor, kTrigger, 1, 1, 2},
+    {scenes::kMainCorridor, kTrigger, 2, 2, 1},
+    {scenes::kMainCorridor, kTrigger, 3, 3, 1},
+    {scenes::kMainCorridor, kTrigger, 4, 4, 1},
+    {scenes::kMainCorridor, kTrigger, 5, 5, 1},
+    {scenes::kMainCorridor, kTrigger, 6, 6, 1},
+    {scenes::kMainCorridor, kInfo, 0, 7, 1},
+    {scenes::kMainCorridor, kInfo, 1, 8, 1},
+    {scenes::kMainCorridor, kInfo, 2, 9, 1},
+    {scenes::kMainCorridor, kInfo, 3, 10, 1},
+    {scenes::kMainCorridor, kInfo, 4, 11, 4},
+    {scenes::kMainCorridor, kInfo, 5, 12, 3},
+    {scenes::kMainCorridor, kInfo, 6, 13, 1},
+    {scenes::kMainCorridor, kInfo, 7, 14, 1},
+    {scenes::kMainCorridor, kInfo, 8, 15, 1},
+
+    {scenes::kElevatorRoom, kTrigger, 0, 0, 2},
+    {scenes::kElevatorRoom, kTrigger, 1, 1, 2},
+    {scenes::kElevatorRoom, kTrigger, 2, 2, 1},
+    {scenes::kElevatorRoom, kTrigger, 3, 3, 1},
+
+    {scenes::kRoomP3, kTrigger, 0, 0, 1},
+    {scenes::kRoomP3, kTrigger, 1, 1, 1},
+
+    {scenes::kServerCorridor, kTrigger, 0, 0, 2},
+    {scenes::kServerCorridor, kTrigger, 1, 1, 1},
+    {scenes::kServerCorridor, kTrigger, 2, 2, 1},
+
+    {scenes::kMachineRoom, kTrigger, 0, 0, 1},
+    {scenes::kMachineRoom, kTrigger, 1, 1, 2},
+    {scenes::kMachineRoom, kTrigger, 2, 2, 1},
+    {scenes::kMachineRoom, kTrigger, 3, 3, 3},
+
+    {scenes::kFinale, kTrigger, 0, 0, 2},
+    {scenes::kFinale, kTrigger, 1, 1, 1},
+    {scenes::kFinale, kTrigger, 2, 2, 2},
+    {scenes::kFinale, kTrigger, 3, 3, 4},
+};
+}  // namespace
+
+std::span<const LanguageController::LinesRow> LanguageController::linesRows() { return kLinesRows; }
+
 void LanguageController::awake() {
     if (game) return;
     game = Game::find(engine());
@@ -75,18 +159,85 @@ void LanguageController::loadAssets() {
     if (assetsLoaded_) return;
     assetsLoaded_ = true;
     assets_.resize(bilingualTexts.size());
+    assetLoaded_.assign(bilingualTexts.size(), false);
     // An empty path is a slot whose texts the scene does not have yet.
     for (std::size_t i = 0; i < bilingualTexts.size(); ++i)
-        if (!bilingualTexts[i].empty()) loadBilingualText(engine(), bilingualTexts[i], assets_[i]);
+        if (!bilingualTexts[i].empty()) assetLoaded_[i] = loadBilingualText(engine(), bilingualTexts[i], assets_[i]);
 }
 
-void LanguageController::applyUiTexts(int firstLabel, int lastLabel, int asset, int firstEntry) {
-    if (asset < 0 || std::size_t(asset) >= assets_.size()) return;
-    const auto& texts = game->gameLanguage == Game::GameLanguage::English ? assets_[asset].EN_texts
-                                                                          : assets_[asset].BR_texts;
-    for (int label = firstLabel, entry = firstEntry; label <= lastLabel; ++label, ++entry) {
-        if (std::size_t(label) >= Dialogues.size() || std::size_t(entry) >= texts.size()) return;
-        if (engine::Text* t = Dialogues[label].get()) t->setText(texts[entry]);
+std::string LanguageController::reportPrefix() const {
+    return "LanguageController (scene \"" + engine().activeSceneName() + "\"): ";
+}
+
+void LanguageController::reportOnce(const std::string& message) {
+    if (reported_.insert(message).second) engine().log().warning(message);
+}
+
+const std::vector<std::string>* LanguageController::entries(int asset, const std::string& place) {
+    if (asset < 0 || std::size_t(asset) >= assets_.size() || bilingualTexts[asset].empty()) {
+        reportOnce(reportPrefix() + place + " takes text asset " + std::to_string(asset) +
+                   ", which the scene does not have");
+        return nullptr;
+    }
+    if (!assetLoaded_[asset]) return nullptr;  // the loader has said what is wrong with the file
+    const BilingualText& text = assets_[asset];
+    return game->gameLanguage == Game::GameLanguage::English ? &text.EN_texts : &text.BR_texts;
+}
+
+namespace {
+std::string noEntry(const std::string& file, int asset, bool english, std::size_t entry) {
+    return "text asset " + std::to_string(asset) + " (" + file + ") has no " + (english ? "English" : "Portuguese") +
+           " entry " + std::to_string(entry) + "; the text stays as it was";
+}
+}  // namespace
+
+void LanguageController::applyUiTexts(const UiTextRow& row) {
+    const auto* texts = entries(row.asset, "UI texts " + std::to_string(row.firstLabel) + "-" +
+                                               std::to_string(row.lastLabel));
+    if (!texts) return;
+    const bool english = game->gameLanguage == Game::GameLanguage::English;
+    for (int label = row.firstLabel, entry = row.firstEntry; label <= row.lastLabel; ++label, ++entry) {
+        engine::Text* t = std::size_t(label) < Dialogues.size() ? Dialogues[label].get() : nullptr;
+        const std::string place = "UI text " + std::to_string(label);
+        if (!t) reportOnce(reportPrefix() + place + " is missing from Dialogues");
+        else if (std::size_t(entry) >= texts->size())
+            reportOnce(reportPrefix() + place + " (" + t->gameObject().path() + "): " +
+                       noEntry(bilingualTexts[row.asset], row.asset, english, std::size_t(entry)));
+        else t->setText((*texts)[entry]);
+    }
+}
+
+void LanguageController::applyLines(const LinesRow& row) {
+    const bool isTrigger = row.kind == LinesRow::Kind::DialogueTrigger;
+    std::string place = std::string(isTrigger ? "dialogue trigger " : "info text ") + std::to_string(row.index);
+    engine::Component* target = nullptr;
+    std::vector<std::string>* lines = nullptr;
+    if (isTrigger && std::size_t(row.index) < dialogueTriggers.size()) {
+        if (DialogueTrigger* t = dialogueTriggers[row.index].get()) {
+            target = t;
+            lines = &t->dialogue.sentences;
+        }
+    } else if (!isTrigger && std::size_t(row.index) < infoTexts.size()) {
+        if (InfoTextHandler* h = infoTexts[row.index].get()) {
+            target = h;
+            lines = &h->info.Text;
+        }
+    }
+    if (!target) {
+        reportOnce(reportPrefix() + place + " is missing from " + (isTrigger ? "dialogueTriggers" : "infoTexts"));
+        return;
+    }
+    place += " (\"" + target->gameObject().path() + "\")";
+    const auto* texts = entries(row.asset, place);
+    if (!texts) return;
+    const bool english = game->gameLanguage == Game::GameLanguage::English;
+    for (std::size_t k = 0; k < std::size_t(row.count); ++k) {
+        if (k >= lines->size())
+            reportOnce(reportPrefix() + place + " has no " + (isTrigger ? "sentence " : "line ") + std::to_string(k) +
+                       " for entry " + std::to_string(k) + " of text asset " + std::to_string(row.asset));
+        else if (k >= texts->size())
+            reportOnce(reportPrefix() + place + ": " + noEntry(bilingualTexts[row.asset], row.asset, english, k));
+        else (*lines)[k] = (*texts)[k];
     }
 }
 
@@ -94,8 +245,10 @@ void LanguageController::updateTextByCurrentLanguage() {
     if (!game) return;
     loadAssets();
     const std::string& scene = engine().activeSceneName();
+    for (const LinesRow& r : linesRows())
+        if (r.scene == scene) applyLines(r);
     for (const UiTextRow& r : uiTextRows())
-        if (r.scene == scene) applyUiTexts(r.firstLabel, r.lastLabel, r.asset, r.firstEntry);
+        if (r.scene == scene) applyUiTexts(r);
 }
 
 void LanguageController::changeLanguage(int language) {

@@ -118,6 +118,20 @@ TEST(SdlPicture, FadedSpriteIsMoreTransparent) {
     });
 }
 
+TEST(SdlPicture, AClearShapeShowsOnlyItsLabelUnlessItFadesOut) {
+    SdlFixture game;
+    auto sign = json{{"shape", "Rectangle"}, {"size", {4, 2}}, {"color", {0, 0, 0, 0}}, {"label", "→"},
+                     {"labelColor", {1, 1, 1, 1}}};
+    game.load({{"objects", {camera(), box("Sign", {-4, 0}, sign),
+                            box("Faded", {4, 0}, sign, {{{"type", "Material"}, {"floats", {{"_FadeAmount", 1}}}}})}}});
+    bothWays(game, [&] {
+        // Each sign is 72 x 36 pixels around x = 160 -+ 72: the arrow, and no box behind it.
+        EXPECT_GT(brightPixels(game, 88 - 36, 72, 88 + 36, 108), 6);
+        EXPECT_TRUE(near(game.pixel(88 - 34, 74), kBackground, 2)) << describe(game.pixel(54, 74));
+        EXPECT_EQ(brightPixels(game, 232 - 36, 72, 232 + 36, 108), 0);
+    });
+}
+
 TEST(SdlPicture, OutlineDrawsARimAroundThePicture) {
     SdlFixture game;
     game.writePicture("dark", 18, 18, {60, 60, 60, 255});

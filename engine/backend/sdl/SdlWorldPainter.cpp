@@ -186,7 +186,9 @@ Color SdlWorldPainter::tinted(Color c, const Look& look) {
 void SdlWorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view) {
     Look look = lookOf(s.material());
     Color color = tinted(s.color, look);
-    if (color.a <= 0.002f && look.outline <= 0) return;
+    // A clear shape may still carry a label (a sign painted on nothing): only its label shows.
+    bool labelShows = !s.label.empty() && s.labelColor.a * look.opacity > 0.002f;
+    if (color.a <= 0.002f && look.outline <= 0 && !labelShows) return;
     Bounds b = s.bounds();
     if (!view.sees(b.min.xy(), b.max.xy())) return;
 
@@ -298,8 +300,8 @@ void SdlWorldPainter::drawShape(const SpriteRenderer& s, const SDL_FRect& dst, S
         canvas_.fillRect({dst.x - shift, dst.y, dst.w, dst.h}, {1, 0.15f, 0.15f, color.a * 0.4f}, SDL_BLENDMODE_ADD);
         canvas_.fillRect({dst.x + shift, dst.y, dst.w, dst.h}, {0.15f, 0.3f, 1, color.a * 0.4f}, SDL_BLENDMODE_ADD);
     }
-    paint(0, color, SDL_BLENDMODE_BLEND);
-    if (look.glow > 0) {
+    if (color.a > 0.002f) paint(0, color, SDL_BLENDMODE_BLEND);
+    if (look.glow > 0 && color.a > 0.002f) {
         float k = look.glow / (look.glow + 10.0f);
         paint(0, {color.r, color.g, color.b, color.a * k}, SDL_BLENDMODE_ADD);
     }

@@ -13,7 +13,8 @@
 //   "_GlitchAmount"           horizontal slice jitter, 0 none
 //   "_ChromAberrAmount"       colour-split distance; "_ChromAberrAlpha" its opacity
 //   "_NegativeAmount"         blend towards the inverted colours, 0..1
-//   "_PosterizeGamma"         posterize strength of the menu monitor (0.1 is the resting look)
+//   "_PosterizeGamma"         the menu monitor coming on: 0.1 and below the resting look, up to
+//                             10 darker, lit from the middle outwards in posterized steps (UI images)
 //   "_HologramStripesAmount", "_FlickerPercent", "_WaveAmount", "_WaveSpeed"
 // Any other name is kept as a value: readable, but not drawn. Scripts read the properties
 // above as fields of Material ("expect Player Material _FadeAmount >= 1").

@@ -20,9 +20,14 @@ SdlFixture::SdlFixture(int width, int height) {
                .dump();
     fs::create_directory_symlink(fs::path(GAME_CONTENT_DIR) / "fonts", content.path() / "fonts");
     fs::create_directories(content.path() / "pictures");
+    start(content.path());
+}
 
+SdlFixture::SdlFixture(const std::filesystem::path& contentDir) { start(contentDir); }
+
+void SdlFixture::start(const std::filesystem::path& contentDir) {
     engine::EngineOptions o;
-    o.contentDir = content.path();
+    o.contentDir = contentDir;
     o.dataDir = data.path();
     o.systemLanguage = "en";
     o.echoLog = false;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,8 @@ namespace sdl_testing {
 
 struct SdlFixture {
     explicit SdlFixture(int width = 320, int height = 180);
+    /// The same on a content folder as it is (the shipped content), at its reference size.
+    explicit SdlFixture(const std::filesystem::path& contentDir);
     ~SdlFixture();
 
     testing_support::ScratchDir content;
@@ -36,6 +39,7 @@ struct SdlFixture {
 private:
     SDL_Surface* shot_ = nullptr;  // the picture read back, until the next frame
     void forgetShot();
+    void start(const std::filesystem::path& contentDir);
 };
 
 /// Runs `checks` on the first frame, where pictures are stretched as they are drawn, and again

@@ -17,6 +17,23 @@
 
 namespace engine {
 
+namespace {
+// "_PosterizeGamma": at 0.1 and below an image shows as it is; up to 10 it is a screen warming
+// up, lit from its middle outwards in a few posterized steps of brightness.
+constexpr const char* kPosterizeGamma = "_PosterizeGamma";
+constexpr float kRestingGamma = 0.1f, kDarkGamma = 10.0f;
+constexpr int kWarmUpBands = 16;   // horizontal bands, lit one after another
+constexpr float kWarmUpSteps = 6;  // brightness levels a band goes through
+
+/// How lit a band is, 0..1 in whole steps, `fromMiddle` 0 at the image's middle and 1 at its top
+/// or bottom edge.
+float warmUpLight(float gamma, float fromMiddle) {
+    float warmed = 1 - clamp01((gamma - kRestingGamma) / (kDarkGamma - kRestingGamma));
+    float lit = clamp01(2 * warmed - fromMiddle);
+    return std::floor(lit * kWarmUpSteps) / kWarmUpSteps;
+}
+}  // namespace
+
 void SdlUiPainter::draw(Engine& engine) {
     widgets_.clear();
     UiService::of(engine).collectWidgets(widgets_);
@@ -34,14 +51,23 @@ SDL_FRect SdlUiPainter::toSdl(const Rect& r) const {
 }
 
 void SdlUiPainter::drawBox(const Rect& r, const std::string& picture, Color color, float fill) {
-    SDL_FRect dst = toSdl(r);
-    if (dst.w <= 0 || dst.h <= 0 || !canvas_.visible(dst)) return;
+    drawBoxPart(r, picture, color, fill, 0, 1);
+}
+
+void SdlUiPainter::drawBoxPart(const Rect& r, const std::string& picture, Color color, float fill, float bottom,
+                               float top) {
+    SDL_FRect whole = toSdl(r);
+    if (whole.w <= 0 || whole.h <= 0) return;
+    SDL_FRect dst{whole.x, whole.y + whole.h * (1 - top), whole.w, whole.h * (top - bottom)};
+    if (dst.h <= 0 || !canvas_.visible(dst)) return;
     const PictureCache::Picture* p = picture.empty() ? nullptr : pictures_.get(picture);
     if (!p) {
         canvas_.fillRect(dst, color);
         return;
     }
-    SDL_Rect src{0, 0, std::max(1, int(std::lround(float(p->width) * clamp01(fill)))), p->height};
+    // The picture's rows run down from its top, as the screen's do.
+    int y0 = int(std::lround(float(p->height) * (1 - top))), y1 = int(std::lround(float(p->height) * (1 - bottom)));
+    SDL_Rect src{0, y0, std::max(1, int(std::lround(float(p->width) * clamp01(fill)))), std::max(1, y1 - y0)};
     canvas_.picture(p->texture, src, dst, color);
 }
 
@@ -49,9 +75,25 @@ void SdlUiPainter::drawImage(const Image& image) {
     float fill = clamp01(image.fillAmount);
     if (fill <= 0) return;
     Color color = image.color;
+    const Material* m = image.getComponent<Material>();
     // A material on the image fades it as it fades a sprite.
-    if (const Material* m = image.getComponent<Material>()) color.a *= m->fadeOpacity();
+    if (m) color.a *= m->fadeOpacity();
+    if (m && m->hasProperty(kPosterizeGamma) && m->getFloat(kPosterizeGamma) > kRestingGamma) {
+        drawWarmingUp(image, color, fill, m->getFloat(kPosterizeGamma));
+        return;
+    }
     drawBox(image.filledScreenRect(), image.picture, color, fill);
+}
+
+void SdlUiPainter::drawWarmingUp(const Image& image, Color color, float fill, float gamma) {
+    Rect r = image.filledScreenRect();
+    for (int i = 0; i < kWarmUpBands; ++i) {
+        float bottom = float(i) / kWarmUpBands, top = float(i + 1) / kWarmUpBands;
+        float light = warmUpLight(gamma, std::fabs(bottom + top - 1));
+        // A screen that is off is dark, not see-through.
+        Color band{color.r * light, color.g * light, color.b * light, color.a};
+        drawBoxPart(r, image.picture, band, fill, bottom, top);
+    }
 }
 
 void SdlUiPainter::drawButton(const Button& button) {

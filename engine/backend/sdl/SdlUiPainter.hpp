@@ -39,6 +39,10 @@ private:
     /// A picture (tinted) or, without one, a plain rectangle, into `r`; `fill` is the share of
     /// the width shown from the left.
     void drawBox(const Rect& r, const std::string& picture, Color color, float fill = 1);
+    /// The same for the band of `r` between `bottom` and `top` (0..1 up its height).
+    void drawBoxPart(const Rect& r, const std::string& picture, Color color, float fill, float bottom, float top);
+    /// An image whose material's "_PosterizeGamma" is above its resting value: a screen coming on.
+    void drawWarmingUp(const Image& image, Color color, float fill, float gamma);
 
     SdlCanvas& canvas_;
     PictureCache& pictures_;

@@ -51,6 +51,17 @@ Vec2 Engine::screenSize() const {
     return content_->referenceResolution();
 }
 
+void Engine::setWindowFocused(bool focused) {
+    if (focused == windowFocused_) return;
+    windowFocused_ = focused;
+    (focused ? focusGained_ : focusLost_) = true;
+}
+
+void Engine::setWindowVisible(bool visible) {
+    windowVisible_ = visible;
+    if (!visible) setWindowFocused(false);  // nobody plays a window that is off the screen
+}
+
 void Engine::addService(std::type_index type, std::unique_ptr<EngineService> service) {
     services_.emplace_back(type, std::move(service));
 }
@@ -156,6 +167,7 @@ void Engine::rebuildOrder() {
 
 void Engine::endFrame() {
     eachService(services_, [&](EngineService& s) { s.endOfFrame(); });
+    focusLost_ = focusGained_ = false;
 
     // Delayed removals that came due.
     for (auto& d : delayed_)

@@ -91,6 +91,19 @@ public:
     void setBackend(Backend* backend) { backend_ = backend; }
     Backend* backend() const { return backend_; }
 
+    // --- the window ---
+    /// The backend reports whether the game's window has the player's focus, and whether it is
+    /// on screen at all (not minimised or hidden, the app not in the background); a window that
+    /// goes off the screen loses the focus too.
+    void setWindowFocused(bool focused);
+    void setWindowVisible(bool visible);
+    bool windowFocused() const { return windowFocused_; }
+    bool windowVisible() const { return windowVisible_; }
+    /// True during one frame after the window lost (gained) the focus: the frame whose events
+    /// brought the change, or the next frame for a change reported between frames.
+    bool focusLost() const { return focusLost_; }
+    bool focusGained() const { return focusGained_; }
+
     // --- facts and services ---
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -211,6 +224,8 @@ private:
     std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    bool windowFocused_ = true, windowVisible_ = true;
+    bool focusLost_ = false, focusGained_ = false;
     std::uint64_t transformWrites_ = 0;
 };
 

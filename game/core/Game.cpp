@@ -18,6 +18,7 @@
 #include "game/player/HackAttackController.hpp"
 #include "game/player/PlayerController.hpp"
 #include "game/player/PlayerHealthController.hpp"
+#include "game/scenes/PauseHandler.hpp"
 #include "game/scenes/SceneManagementController.hpp"
 #include "game/scenes/SceneNames.hpp"
 #include "game/scenes/TransitionObject.hpp"
@@ -111,6 +112,7 @@ void Game::awake() {
 
 void Game::update() {
     if (isCopy_) return;
+    if (engine().focusLost()) onWindowFocusLost();
     updateLifeInfoOnScreen();
     mirrorObjectClicked();
     StartClickStatus();
@@ -383,6 +385,14 @@ void Game::ResumeGame() {
     if (!GameIsPaused) return;
     GameIsPaused = false;
     engine().time().setTimeScale(1);
+}
+
+void Game::onWindowFocusLost() {
+    // A phone may end an app in the background without a word, and a desktop player may close
+    // the window from the taskbar: what was played is kept, and the game waits for the player.
+    if (SceneManagementController* scene = SceneManagement.get())
+        if (PauseHandler* pause = scene->getComponent<PauseHandler>()) pause->showPauseWindow();
+    if (scenes::savesAtSceneStart(LevelActiveName())) Savegame();
 }
 
 void Game::resetGameClass() {

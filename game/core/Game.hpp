@@ -179,6 +179,9 @@ public:
     void PauseGame();
     void ResumeGame();
     void resetGameClass();
+    /// The player switched away from the game: it pauses as the pause window does (where that
+    /// may open) and, in the scenes that save at their start, saves.
+    void onWindowFocusLost();
 
     // save game and stored settings
     void Savegame();

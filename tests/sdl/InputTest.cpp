@@ -3,6 +3,7 @@
 
 #include "SdlFixture.hpp"
 #include "engine/backend/sdl/SdlDisplay.hpp"
+#include "engine/content/TypeRegistry.hpp"
 
 namespace {
 
@@ -227,6 +228,51 @@ TEST_F(SdlInput, LosingFocusReleasesEverything) {
     push(mouseButton(true, 20, 20));
     game.frames();
     EXPECT_TRUE(input().pointerDown());
+}
+
+// Counts what the game's per-frame work sees of the window's focus.
+struct FocusWatcher : engine::Component {
+    int lost = 0, gained = 0;
+    void update() override {
+        lost += engine().focusLost();
+        gained += engine().focusGained();
+    }
+};
+[[maybe_unused]] const bool focusWatcherType = engine::TypeRegistry::instance().add<FocusWatcher>("FocusWatcher");
+
+TEST_F(SdlInput, TheWindowsFocusAndPlaceOnScreenReachTheEngine) {
+    game.load({{"objects", {{{"name", "Watcher"}, {"components", {{{"type", "FocusWatcher"}}}}}}}});
+    auto& seen = *game->find("Watcher")->getComponent<FocusWatcher>();
+    struct Case {
+        const char* what;
+        Uint32 type;
+        Uint8 window;
+        bool focused, visible, lost, gained;
+    };
+    // In order: each case starts where the one before it left the window.
+    const Case cases[] = {
+        {"focus lost", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST, false, true, true, false},
+        {"focus back", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, true, true, false, true},
+        {"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, false, false, true, false},
+        {"restored", SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, false, true, false, false},
+        {"focus back again", SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED, true, true, false, true},
+        {"hidden", SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, false, false, true, false},
+        {"shown", SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN, false, true, false, false},
+        {"app to the background", SDL_APP_WILLENTERBACKGROUND, 0, false, false, false, false},
+        {"app back in front", SDL_APP_DIDENTERFOREGROUND, 0, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Event e = windowEvent(c.window);
+        e.type = c.type;
+        push(e);
+        seen.lost = seen.gained = 0;
+        game.frames(3);  // a change shows in one frame only
+        EXPECT_EQ(game->windowFocused(), c.focused);
+        EXPECT_EQ(game->windowVisible(), c.visible);
+        EXPECT_EQ(seen.lost, c.lost ? 1 : 0);
+        EXPECT_EQ(seen.gained, c.gained ? 1 : 0);
+    }
 }
 
 TEST_F(SdlInput, CloseRequestQuits) {

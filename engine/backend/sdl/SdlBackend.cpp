@@ -19,6 +19,7 @@ namespace {
 constexpr double kDefaultFrame = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.1;  // a stall (window dragged, breakpoint) is not a leap in time
 constexpr double kPacingSlack = 0.001;
+constexpr int kHiddenWaitMs = 100;  // as long as the longest frame: game time keeps pace
 
 std::string titleOf(const ContentLibrary& content) {
     const auto& config = content.gameConfig();
@@ -75,17 +76,28 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::pollEvents(Engine& engine) {
     if (audio_) audio_->update();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (input_->handle(e, engine.input())) {
-            case SdlInputTranslator::Action::Quit: engine.quit(); break;
-            case SdlInputTranslator::Action::ToggleFullscreen: display_->toggleFullscreen(); break;
-            case SdlInputTranslator::Action::Resized: display_->updateLayout(); break;
-            case SdlInputTranslator::Action::None: break;
-        }
+    // Off the screen there is nothing to draw and nobody to answer: sleep until something
+    // happens, waking now and then so that the game's clocks (and its music) go on.
+    if (!engine.windowVisible() && SDL_WaitEventTimeout(&e, kHiddenWaitMs)) handle(engine, e);
+    while (SDL_PollEvent(&e)) handle(engine, e);
+}
+
+void SdlBackend::handle(Engine& engine, const SDL_Event& e) {
+    using Action = SdlInputTranslator::Action;
+    switch (input_->handle(e, engine.input())) {
+        case Action::Quit: engine.quit(); break;
+        case Action::ToggleFullscreen: display_->toggleFullscreen(); break;
+        case Action::Resized: display_->updateLayout(); break;
+        case Action::FocusLost: engine.setWindowFocused(false); break;
+        case Action::FocusGained: engine.setWindowFocused(true); break;
+        case Action::Hidden: engine.setWindowVisible(false); break;
+        case Action::Shown: engine.setWindowVisible(true); break;
+        case Action::None: break;
     }
 }
 
 void SdlBackend::present(Engine& engine) {
+    if (!engine.windowVisible()) return;
     display_->beginFrame(renderer_->clearColor(engine));
     renderer_->draw(engine, display_->screenSize());
     display_->endFrame();

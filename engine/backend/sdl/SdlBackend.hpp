@@ -7,6 +7,8 @@
 #include "engine/backend/Backend.hpp"
 #include "engine/script/Runner.hpp"
 
+union SDL_Event;
+
 namespace engine {
 
 class Engine;
@@ -30,7 +32,10 @@ public:
     static std::unique_ptr<SdlBackend> create(Engine& engine, const Options& options, std::string& error);
     ~SdlBackend() override;
 
+    /// While the window is off the screen, first waits up to a tenth of a second for an event
+    /// instead of running the frame at once: a minimised game sleeps.
     void pollEvents(Engine& engine) override;
+    /// Nothing is drawn while the window is off the screen.
     void present(Engine& engine) override;
     Vec2 screenSize() const override;
     /// Measured real duration of the last frame (capped at 0.1 s), after waiting out the rest of
@@ -46,6 +51,7 @@ public:
 
 private:
     explicit SdlBackend(Engine& engine);
+    void handle(Engine& engine, const SDL_Event& event);
 
     Engine& engine_;
     bool eventsInit_ = false;

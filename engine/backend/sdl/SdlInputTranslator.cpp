@@ -30,7 +30,9 @@ Key SdlInputTranslator::keyOf(SDL_Scancode code) {
 SdlInputTranslator::Action SdlInputTranslator::handle(const SDL_Event& e, Input& input) {
     switch (e.type) {
         case SDL_QUIT: return Action::Quit;
-        case SDL_APP_WILLENTERBACKGROUND: releaseAll(input); return Action::None;
+        // A phone app going to the background: nothing on screen, no finger on it any more.
+        case SDL_APP_WILLENTERBACKGROUND: releaseAll(input); return Action::Hidden;
+        case SDL_APP_DIDENTERFOREGROUND: return Action::Shown;
         case SDL_WINDOWEVENT: return handleWindow(e.window, input);
         case SDL_KEYDOWN: return handleKey(e.key, true, input);
         case SDL_KEYUP: return handleKey(e.key, false, input);
@@ -89,8 +91,14 @@ SdlInputTranslator::Action SdlInputTranslator::handleKey(const SDL_KeyboardEvent
 
 SdlInputTranslator::Action SdlInputTranslator::handleWindow(const SDL_WindowEvent& e, Input& input) {
     switch (e.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: releaseAll(input); return Action::None;
+        case SDL_WINDOWEVENT_FOCUS_LOST: releaseAll(input); return Action::FocusLost;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: return Action::FocusGained;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: releaseAll(input); return Action::Hidden;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_EXPOSED: return Action::Shown;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED: return Action::Resized;
         case SDL_WINDOWEVENT_CLOSE: return Action::Quit;

@@ -12,8 +12,8 @@ class SdlDisplay;
 
 class SdlInputTranslator {
 public:
-    /// What an event asks of the window rather than of the game.
-    enum class Action { None, Quit, ToggleFullscreen, Resized };
+    /// What an event asks of the window rather than of the game, or tells about it.
+    enum class Action { None, Quit, ToggleFullscreen, Resized, FocusLost, FocusGained, Hidden, Shown };
 
     explicit SdlInputTranslator(const SdlDisplay& display) : display_(display) {}
 

@@ -57,6 +57,14 @@ template <class F> void bothWays(SdlFixture& game, F&& checks) {
     }
 }
 
+/// What a command run through the shell printed (stdout and stderr) and its exit code.
+struct Outcome {
+    int code = -1;
+    std::string output;
+};
+Outcome run(const std::string& command);
+bool haveXvfb();
+
 /// True when two colours differ by at most `tolerance` in every channel.
 bool near(SDL_Color a, SDL_Color b, int tolerance = 12);
 std::string describe(SDL_Color c);

@@ -4,35 +4,17 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 
+#include "SdlFixture.hpp"
 #include "support/TestSupport.hpp"
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string output;
-};
-
-bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-Outcome run(const std::string& command) {
-    Outcome r;
-    std::string cmd = command + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (std::fgets(buf.data(), int(buf.size()), p)) r.output += buf.data();
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using sdl_testing::haveXvfb;
+using sdl_testing::Outcome;
+using sdl_testing::run;
 
 struct Shot {
     SDL_Surface* s = nullptr;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/WindowManager.hpp"
+
 namespace engine {
 
 namespace {
@@ -223,11 +225,37 @@ bool SdlDisplay::screenshot(const std::string& path, std::string& error) {
 
 void SdlDisplay::toggleFullscreen() {
     if (!window_) return;
-    fullscreen_ = !fullscreen_;
-    // Desktop fullscreen keeps the display's mode, so the switch is instant and safe.
-    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-        fullscreen_ = !fullscreen_;
+    bool on = !fullscreen_;
+    if (coveringByHand_ || (on && !windowManagerRuns(window_))) {
+        // SDL asks the window manager for fullscreen and takes the display's size for granted;
+        // with none there, the window would keep its size and show a corner of the picture.
+        if (!coverDisplay(on)) return;
+    } else if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        // Desktop fullscreen keeps the display's mode, so the switch is instant and safe.
+        return;
+    }
+    fullscreen_ = on;
     updateLayout();
+}
+
+bool SdlDisplay::coverDisplay(bool on) {
+    if (on) {
+        SDL_Rect screen;
+        int index = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &screen) != 0 || screen.w <= 0 || screen.h <= 0) return false;
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+        SDL_RaiseWindow(window_);
+    } else {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+    }
+    coveringByHand_ = on;
+    return true;
 }
 
 }  // namespace engine

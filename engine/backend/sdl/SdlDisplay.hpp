@@ -61,6 +61,8 @@ public:
     SDL_Surface* capture(std::string& error);
 
     bool fullscreen() const { return fullscreen_; }
+    /// Fullscreen on the window's display, or back to the window as it was. Where no window
+    /// manager runs, the window itself is made to cover the display.
     void toggleFullscreen();
 
 private:
@@ -68,6 +70,8 @@ private:
     bool openWindow(const DisplayOptions& o, std::string& error);
     bool openOffscreen(const DisplayOptions& o, std::string& error);
     bool ensureTarget();
+    /// Places the borderless window over the whole display, or back where it was.
+    bool coverDisplay(bool on);
 
     Vec2 reference_{1280, 720};
     SDL_Window* window_ = nullptr;
@@ -83,6 +87,8 @@ private:
     bool accelerated_ = false;
     bool vsync_ = false;
     bool fullscreen_ = false;
+    bool coveringByHand_ = false;
+    SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before it covered the display
     bool videoInit_ = false;
     std::string rendererName_;
 };

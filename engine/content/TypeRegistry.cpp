@@ -6,6 +6,7 @@
 
 #include "engine/content/ContentJson.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 
@@ -259,8 +260,19 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
     return out;
 }
 
+namespace {
+bool enumArgument(std::string_view name, const ArgKind& kind, Value& out) {
+    for (const EnumEntry& e : kind.names)
+        if (e.name == name) {
+            out = EnumValue{e.value, e.name};
+            return true;
+        }
+    return false;
+}
+}  // namespace
+
 bool argumentFromJson(const Json& j, ArgKind kind, Value& out) {
-    switch (kind) {
+    switch (kind.kind) {
         case ArgKind::None: out = std::monostate{}; return j.is_null();
         case ArgKind::Bool:
             if (!j.is_boolean()) return false;
@@ -279,22 +291,53 @@ bool argumentFromJson(const Json& j, ArgKind kind, Value& out) {
             return true;
         }
         case ArgKind::String:
+        case ArgKind::Object:
             if (!j.is_string()) return false;
             out = j.get<std::string>();
             return true;
+        case ArgKind::Vec2:
+        case ArgKind::Vec3: {
+            std::size_t n = kind == ArgKind::Vec2 ? 2 : 3;
+            // A point in a three-number argument may leave its depth out.
+            if (!j.is_array() || (j.size() != n && !(n == 3 && j.size() == 2))) return false;
+            float f[3] = {0, 0, 0};
+            for (std::size_t i = 0; i < j.size(); ++i) {
+                if (!j[i].is_number()) return false;
+                f[i] = j[i].get<float>();
+            }
+            if (n == 2) out = Vec2{f[0], f[1]};
+            else out = Vec3{f[0], f[1], f[2]};
+            return true;
+        }
+        case ArgKind::Enum: return j.is_string() && enumArgument(j.get<std::string>(), kind, out);
     }
     return false;
 }
 
 bool argumentFromText(std::string_view text, ArgKind kind, Value& out) {
-    switch (kind) {
+    switch (kind.kind) {
         case ArgKind::None: out = std::monostate{}; return text.empty();
         case ArgKind::Bool: return parseValueLike(Value(false), text, out);
         case ArgKind::Int: return parseValueLike(Value(0), text, out);
         case ArgKind::Float: return parseValueLike(Value(0.0f), text, out);
         case ArgKind::String: out = std::string(text); return true;
+        case ArgKind::Vec2: return parseValueLike(Value(Vec2{}), text, out);
+        case ArgKind::Vec3: return parseValueLike(Value(Vec3{}), text, out);
+        case ArgKind::Enum: return enumArgument(text, kind, out);
+        case ArgKind::Object:
+            if (text.empty()) return false;
+            out = std::string(text);
+            return true;
     }
     return false;
+}
+
+GameObject* operationTarget(Component& c, const std::string& path) {
+    GameObject* o = path.empty() ? nullptr : c.engine().findAny(path);
+    if (!o)
+        c.engine().log().warning(std::string(c.typeName()) + " on \"" + c.gameObject().path() +
+                                 "\": no object at \"" + path + "\" for an operation; nothing done");
+    return o;
 }
 
 void setField(Component& c, const TypeInfo& type, std::string_view field, const Json& value, LoadContext& ctx) {

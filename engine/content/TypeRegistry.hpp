@@ -16,6 +16,7 @@
 //   }
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,7 @@ namespace engine {
 class Component;
 class GameObject;
 class Log;
+class Routine;
 
 using Json = nlohmann::json;
 
@@ -280,7 +282,16 @@ struct FieldInfo {
     std::function<Value(const Component&)> read;
 };
 
-enum class ArgKind { None, Bool, Int, Float, String };
+/// What an operation takes: nothing, or one value of a kind. Content writes a vector as a list
+/// of numbers and scripts as "x,y"; an enum by one of its names; an object by its path.
+struct ArgKind {
+    enum Kind { None, Bool, Int, Float, String, Vec2, Vec3, Enum, Object };
+    Kind kind = None;
+    std::span<const EnumEntry> names{};  // the names an Enum argument may take
+
+    constexpr ArgKind(Kind k = None, std::span<const EnumEntry> n = {}) : kind(k), names(n) {}
+    friend constexpr bool operator==(const ArgKind& a, Kind k) { return a.kind == k; }
+};
 
 struct OperationInfo {
     std::string name;
@@ -302,6 +313,81 @@ struct TypeInfo {
     /// True when this type is `typeName` or derives from a registered type of that name.
     bool isA(std::string_view typeName) const;
     const TypeInfo* baseInfo() const;
+};
+
+/// Looks up the object an operation's argument names; logs a warning naming the operation when
+/// there is none.
+GameObject* operationTarget(Component& c, const std::string& path);
+
+/// How a value from content or a script becomes an operation's argument. `from` gives nothing
+/// when the value cannot be one (the operation is then not called); `pass` hands it over.
+template <class A>
+struct OperationArg;  // no entry: an operation cannot take this type
+
+template <class A> struct PlainOperationArg {
+    static A pass(const A& a) { return a; }
+};
+template <> struct OperationArg<bool> : PlainOperationArg<bool> {
+    static ArgKind kind() { return ArgKind::Bool; }
+    static std::optional<bool> from(const Value& v, Component&) {
+        return std::holds_alternative<bool>(v) && std::get<bool>(v);
+    }
+};
+template <> struct OperationArg<int> : PlainOperationArg<int> {
+    static ArgKind kind() { return ArgKind::Int; }
+    static std::optional<int> from(const Value& v, Component&) {
+        return std::holds_alternative<int>(v) ? std::get<int>(v) : 0;
+    }
+};
+template <> struct OperationArg<float> : PlainOperationArg<float> {
+    static ArgKind kind() { return ArgKind::Float; }
+    static std::optional<float> from(const Value& v, Component&) {
+        return std::holds_alternative<float>(v) ? std::get<float>(v)
+               : std::holds_alternative<int>(v) ? float(std::get<int>(v)) : 0.0f;
+    }
+};
+template <> struct OperationArg<std::string> : PlainOperationArg<std::string> {
+    static ArgKind kind() { return ArgKind::String; }
+    static std::optional<std::string> from(const Value& v, Component&) {
+        return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string();
+    }
+};
+template <> struct OperationArg<Vec2> : PlainOperationArg<Vec2> {
+    static ArgKind kind() { return ArgKind::Vec2; }
+    static std::optional<Vec2> from(const Value& v, Component&) {
+        if (auto* p = std::get_if<Vec2>(&v)) return *p;
+        if (auto* p = std::get_if<Vec3>(&v)) return p->xy();
+        return Vec2{};
+    }
+};
+template <> struct OperationArg<Vec3> : PlainOperationArg<Vec3> {
+    static ArgKind kind() { return ArgKind::Vec3; }
+    static std::optional<Vec3> from(const Value& v, Component&) {
+        if (auto* p = std::get_if<Vec3>(&v)) return *p;
+        if (auto* p = std::get_if<Vec2>(&v)) return Vec3{p->x, p->y, 0};
+        return Vec3{};
+    }
+};
+template <NamedEnum E> struct OperationArg<E> : PlainOperationArg<E> {
+    static ArgKind kind() { return {ArgKind::Enum, engineEnumEntries(static_cast<E*>(nullptr))}; }
+    static std::optional<E> from(const Value& v, Component&) {
+        E e;
+        if (auto* p = std::get_if<EnumValue>(&v)) return static_cast<E>(p->value);
+        if (auto* p = std::get_if<std::string>(&v); p && enumFromName(*p, e)) return e;
+        return std::nullopt;
+    }
+};
+/// An object, named by its path; taken by reference or by pointer.
+template <> struct OperationArg<GameObject> {
+    static ArgKind kind() { return ArgKind::Object; }
+    static std::optional<GameObject*> from(const Value& v, Component& c) {
+        GameObject* o = operationTarget(c, std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "");
+        return o ? std::optional<GameObject*>(o) : std::nullopt;
+    }
+    static GameObject& pass(GameObject* o) { return *o; }
+};
+template <> struct OperationArg<GameObject*> : OperationArg<GameObject> {
+    static GameObject* pass(GameObject* o) { return o; }
 };
 
 template <class T>
@@ -335,35 +421,23 @@ public:
         return *this;
     }
 
-    TypeBuilder& operation(std::string name, void (T::*fn)()) {
-        return add(std::move(name), ArgKind::None, [fn](Component& c, const Value&) { (static_cast<T&>(c).*fn)(); });
+    /// An operation with no argument or one (see OperationArg for the kinds). What it returns
+    /// is dropped, except a timed routine, which starts on the component.
+    template <class R, class... A>
+    TypeBuilder& operation(std::string name, R (T::*fn)(A...)) {
+        return addCall<R, A...>(std::move(name), fn);
     }
-    TypeBuilder& operation(std::string name, void (T::*fn)(bool)) {
-        return add(std::move(name), ArgKind::Bool, [fn](Component& c, const Value& v) {
-            (static_cast<T&>(c).*fn)(std::holds_alternative<bool>(v) && std::get<bool>(v));
-        });
+    template <class R, class... A>
+    TypeBuilder& operation(std::string name, R (T::*fn)(A...) const) {
+        return addCall<R, A...>(std::move(name), fn);
     }
-    TypeBuilder& operation(std::string name, void (T::*fn)(int)) {
-        return add(std::move(name), ArgKind::Int, [fn](Component& c, const Value& v) {
-            (static_cast<T&>(c).*fn)(std::holds_alternative<int>(v) ? std::get<int>(v) : 0);
-        });
-    }
-    TypeBuilder& operation(std::string name, void (T::*fn)(float)) {
-        return add(std::move(name), ArgKind::Float, [fn](Component& c, const Value& v) {
-            float f = std::holds_alternative<float>(v) ? std::get<float>(v)
-                      : std::holds_alternative<int>(v) ? float(std::get<int>(v)) : 0.0f;
-            (static_cast<T&>(c).*fn)(f);
-        });
-    }
-    TypeBuilder& operation(std::string name, void (T::*fn)(const std::string&)) {
-        return add(std::move(name), ArgKind::String, [fn](Component& c, const Value& v) {
-            static const std::string empty;
-            (static_cast<T&>(c).*fn)(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : empty);
-        });
-    }
-    TypeBuilder& operation(std::string name, void (T::*fn)(std::string)) {
-        return add(std::move(name), ArgKind::String, [fn](Component& c, const Value& v) {
-            (static_cast<T&>(c).*fn)(std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : std::string());
+    /// An operation made of a function of the component and one argument, for a call that
+    /// content needs in another shape than the member takes (two numbers as a vector, ...).
+    template <class A>
+    TypeBuilder& operation(std::string name, void (*fn)(T&, A)) {
+        using Arg = OperationArg<std::remove_cvref_t<A>>;
+        return add(std::move(name), Arg::kind(), [fn](Component& c, const Value& v) {
+            if (auto a = Arg::from(v, c)) fn(static_cast<T&>(c), Arg::pass(*a));
         });
     }
 
@@ -376,6 +450,31 @@ public:
     }
 
 private:
+    template <class R, class... A, class F>
+    TypeBuilder& addCall(std::string name, F fn) {
+        static_assert(sizeof...(A) <= 1, "content and scripts call operations with at most one argument");
+        if constexpr (sizeof...(A) == 0) {
+            return add(std::move(name), ArgKind::None, [fn](Component& c, const Value&) {
+                T& self = static_cast<T&>(c);
+                finish<R>(self, [&] { return (self.*fn)(); });
+            });
+        } else {
+            using Arg = OperationArg<std::remove_cvref_t<A>...>;
+            return add(std::move(name), Arg::kind(), [fn](Component& c, const Value& v) {
+                auto a = Arg::from(v, c);
+                if (!a) return;
+                T& self = static_cast<T&>(c);
+                finish<R>(self, [&] { return (self.*fn)(Arg::pass(*a)); });
+            });
+        }
+    }
+    /// Runs the call; a routine it returns runs on the component, anything else is dropped.
+    template <class R, class Call>
+    static void finish(T& self, Call&& call) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<R>, Routine>) self.startRoutine(call());
+        else call();
+    }
+
     TypeBuilder& add(std::string name, ArgKind kind, std::function<void(Component&, const Value&)> fn) {
         info_.operations.push_back({std::move(name), kind, std::move(fn)});
         return *this;

@@ -1,8 +1,10 @@
 #include "game/core/Game.hpp"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/core/Engine.hpp"
+#include "engine/storage/Platform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/camera/FollowCameraHandler.hpp"
 #include "game/camera/ParallaxController.hpp"
@@ -26,6 +28,32 @@
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(Game)
+
+namespace {
+// Content and scripts pass one argument: the shake's intensity and time come as a vector.
+void startShakeCamera(Game& game, engine::Vec2 intensityAndTime) {
+    game.StartshakeCamera(intensityAndTime.x, intensityAndTime.y);
+}
+
+// A save record from a file (a name alone is looked for in the data folder), loaded into the hub
+// as a continue would load the slot. A file that cannot be read leaves the hub as it was.
+void loadSaveFile(Game& game, const std::string& file) {
+    engine::Engine& e = game.engine();
+    std::filesystem::path path = file;
+    if (path.is_relative()) path = e.platform().dataDir() / path;
+    std::string bytes, error;
+    if (!engine::readFile(path, bytes, 64 * 1024)) {
+        e.log().warning("Loadsave: cannot read " + path.string());
+        return;
+    }
+    auto data = GameData::fromStream(bytes, error);
+    if (!data || !data->isValid(&error)) {
+        e.log().warning("Loadsave: " + path.string() + " is no save of this game (" + error + ")");
+        return;
+    }
+    game.Loadsave(*data);
+}
+}  // namespace
 
 void Game::describe(engine::TypeBuilder<Game>& type) {
     type.field("PlayerRespawn", &Game::PlayerRespawn)
@@ -55,6 +83,47 @@ void Game::describe(engine::TypeBuilder<Game>& type) {
         .field("generalObjectClicked", &Game::generalObjectClicked)
         .field("player", &Game::player)
         .field("inputController", &Game::inputController)
+        // what the hub answers, for scripts
+        .readable("LevelActiveName", &Game::LevelActiveName)
+        .readable("CheckInputBack", &Game::CheckInputBack)
+        .readable("playerPosition", &Game::playerPosition)
+        .readable("getPlayerRespawnPosition", &Game::getPlayerRespawnPosition)
+        .readable("getDoubleClickStatus", &Game::getDoubleClickStatus)
+        .readable("detectClickHandler", &Game::detectClickHandler)
+        .readable("getClickToMove", &Game::getClickToMove)
+        .readable("IsclickedActionObject", &Game::IsclickedActionObject)
+        .readable("isPlayerMoving", &Game::isPlayerMoving)
+        .readable("canPlayerMove", &Game::canPlayerMove)
+        .readable("isPlayerInRunningMode", &Game::isPlayerInRunningMode)
+        .readable("isPlayerHiding", &Game::isPlayerHiding)
+        .readable("isPlayerDead", &Game::isPlayerDead)
+        .readable("isForeverRunActive", &Game::isForeverRunActive)
+        .readable("getHackLevel", &Game::getHackLevel)
+        .readable("isDialogueExecuting", &Game::isDialogueExecuting)
+        .readable("isInfoTextShowing", &Game::isInfoTextShowing)
+        .readable("isMinigameRunning", &Game::isMinigameRunning)
+        .readable("verifyLanguageArchive", &Game::verifyLanguageArchive)
+        // scene, level and respawn
+        .operation("RestartLevel", &Game::RestartLevel)
+        .operation("setTransition", &Game::setTransition)
+        .operation("setPlayerRespawnPosition", &Game::setPlayerRespawnPosition)
+        .operation("InstantiatePlayerOnScene", &Game::InstantiatePlayerOnScene)
+        .operation("InstantiateParticlePlayerOnScene", &Game::InstantiateParticlePlayerOnScene)
+        // the interpreter's state
+        .operation("clickPosition", &Game::clickPosition)
+        .operation("enemyHackedClickPosition", &Game::enemyHackedClickPosition)
+        .operation("resetEnemyClickPosition", &Game::resetEnemyClickPosition)
+        .operation("scenarioObjectClicked", &Game::scenarioObjectClicked)
+        .operation("scenarioActionObjectSelected", &Game::scenarioActionObjectSelected)
+        .operation("scenarioGeneralObjectClicked", &Game::scenarioGeneralObjectClicked)
+        .operation("StartClickStatus", &Game::StartClickStatus)
+        // abilities, runner, camera
+        .operation("setHackPlayerStats", &Game::setHackPlayerStats)
+        .operation("setSecurityPlayerStats", &Game::setSecurityPlayerStats)
+        .operation("ActivateForeverRunSystem", &Game::ActivateForeverRunSystem)
+        .operation("StartshakeCamera", &startShakeCamera)
+        .operation("changeGameobjectFollowCamera", &Game::changeGameobjectFollowCamera)
+        .operation("Loadsave", &loadSaveFile)
         .operation("resetPlayerPosition", &Game::resetPlayerPosition)
         .operation("setDoubleClickStatus", &Game::setDoubleClickStatus)
         .operation("setStopClickToMove", &Game::setStopClickToMove)

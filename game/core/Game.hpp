@@ -115,7 +115,8 @@ public:
     bool detectClickHandler() const;
     void StartClickStatus();
 
-    // abilities and dialogue flags
+    // abilities, runner mode and dialogue flags
+    void ActivateForeverRunSystem(bool handler) { foreverRunSystemActivated = handler; }
     void setHackPlayerStats(HackLevel hack) { hackLVL = hack; }
     void setSecurityPlayerStats(SecurityLevel security) { securityLVL = security; }
     void updateDialogueRepeatedInfo(const std::string& info);

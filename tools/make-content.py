@@ -458,7 +458,9 @@ def passage(name, x, label):
         comp("BoxCollider2D", size=[PASSAGE_WIDTH, 2.6], offset=[0, 1.3], isTrigger=True),
         comp("TransitionObject", isInAnotherScene=False),
         comp("SpriteRenderer", picture="pictures/passage.png", pixelsPerUnit=64, pivot=[0.5, 0], sortingOrder=2),
-    ], [obj("Sign", [comp("SpriteRenderer", shape="Rectangle", size=[1.4, 0.4], color=[0, 0, 0, 0],
+    # The sign is a clear shape with the arrow as its label; a label is drawn at under a third of
+    # its shape's height, so the shape is tall enough for an arrow that reads from afar.
+    ], [obj("Sign", [comp("SpriteRenderer", shape="Rectangle", size=[1.4, 1.6], color=[0, 0, 0, 0],
                           label=label, labelColor="#8fe3b0", sortingOrder=3)], position=[0, 2.9])],
         tag="Transition", position=[x, FLOOR_TOP])
 
@@ -471,6 +473,16 @@ def backdrop_layer(name, picture, ppu, z, y, count, width, order):
 
 
 TUTORIAL_LEFT = -13.0
+TUTORIAL_COLUMNS = 92      # one unit a tile: the map spans x -13 to 79
+TUTORIAL_RIGHT = TUTORIAL_LEFT + TUTORIAL_COLUMNS
+TUTORIAL_SEPARATOR = (43, 45)
+
+
+def whole(x):
+    """A number as the scene files write it: 33 rather than 33.0."""
+    return int(x) if float(x).is_integer() else x
+
+
 # Where each passage is, and where the player comes out of it: past the passage that leads back,
 # so that neither the arrival nor a step to either side takes the player straight back.
 TUTORIAL_PASSAGES = [("Passagem A", 27.5, "→", 36.5), ("Passagem B", 34.5, "←", 24.0)]
@@ -488,8 +500,8 @@ def check_spawn_points_clear(passages):
 
 def tutorial_map():
     # Two stretches of one level, with a wall between them at x 30 to 32.
-    columns, rows = 92, 15
-    sep0, sep1 = 43, 45
+    columns, rows = TUTORIAL_COLUMNS, 15
+    sep0, sep1 = TUTORIAL_SEPARATOR
     def solid(c, r):
         if r >= 10:
             return 1 if r == 10 else 2
@@ -499,12 +511,28 @@ def tutorial_map():
     return tiled_map("tilemaps/tutorial.tmj", columns, rows, solid)
 
 
+# Taps this close to an end wall leave the walk target where it was, so that the player, whose
+# picture is a little over a unit wide, always stops in front of the wall and never inside it.
+END_WALL_REACH = 0.6
+
+
+def end_walls():
+    """An "OutOfArea" zone over each end wall and the strip in front of it, floor to ceiling."""
+    top, rows = FLOOR_TOP + 10, 15
+    def zone(name, x0, x1):
+        return obj(name, [comp("BoxCollider2D", size=[round(x1 - x0, 3), rows],
+                               offset=[round((x0 + x1) / 2, 3), round(top - rows / 2, 3)], isTrigger=True)], tag="OutOfArea")
+    return [zone("OutOfArea Left", TUTORIAL_LEFT, TUTORIAL_LEFT + 1 + END_WALL_REACH),
+            zone("OutOfArea Right", TUTORIAL_RIGHT - 1 - END_WALL_REACH, TUTORIAL_RIGHT)]
+
+
 def tutorial_level():
     # The stretches are joined by passages; the stealth stretch lies in the second.
     tmj = "tilemaps/tutorial.tmj"
     left = TUTORIAL_LEFT
     check_spawn_points_clear(TUTORIAL_PASSAGES)
     top = FLOOR_TOP + 10            # the map's top-left corner: row 10 is the floor's top row
+    stretch2 = left + TUTORIAL_SEPARATOR[1]   # the second stretch starts behind the middle wall
     S = "SceneManagementController"
     return {"objects": [
         hub(),
@@ -527,9 +555,12 @@ def tutorial_level():
             Transitions=[f"Level/{name}" for name, _, _, _ in TUTORIAL_PASSAGES],
             PlacesToRespawn=[[spawn, PLAYER_START[1]] for _, _, _, spawn in TUTORIAL_PASSAGES]),
         obj("Confiners", None, [
-            # [0] the whole level (in-scene moves here keep it), [1] the second stretch only.
-            obj("Confiner", [comp("BoxCollider2D", size=[91, 13], offset=[left + 45.5, 3.15], isTrigger=True)], layer=2),
-            obj("Confiner 1", [comp("BoxCollider2D", size=[45, 13], offset=[54.5, 3.15], isTrigger=True)], layer=2),
+            # [0] the whole level (in-scene moves here keep it), [1] the second stretch only; both
+            # reach the map's end, so that its end wall is on screen there.
+            obj("Confiner", [comp("BoxCollider2D", size=[TUTORIAL_COLUMNS, 13],
+                                  offset=[whole((left + TUTORIAL_RIGHT) / 2), 3.15], isTrigger=True)], layer=2),
+            obj("Confiner 1", [comp("BoxCollider2D", size=[whole(TUTORIAL_RIGHT - stretch2), 13],
+                                    offset=[whole((stretch2 + TUTORIAL_RIGHT) / 2), 3.15], isTrigger=True)], layer=2),
         ]),
         obj("Background", None, [
             backdrop_layer("Far", "pictures/backdrop_far.png", 20, 6, -3.5, 3, 51.2, -30),
@@ -539,6 +570,8 @@ def tutorial_level():
         obj("Level", None, [
             obj("Walls", [comp("Tilemap", map=tmj, sortingOrder=0), comp("TilemapCollider")], tag="Ground", layer=10,
                 position=[left, top]),
+            # After the walls: where both lie under a tap, the zone is what the tap picks.
+            *end_walls(),
             *[passage(name, x, label) for name, x, label, _ in TUTORIAL_PASSAGES],
             obj("StealthSector", [
                 comp("BoxCollider2D", size=[14, 3], offset=[0, 1.5], isTrigger=True),

@@ -29,32 +29,46 @@ void push(Uint8 windowEvent) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
-TEST(SdlHiddenWindow, IsNotDrawnAndSleepsUntilItIsBack) {
+struct Timed {
+    double wall = 0, cpu = 0;
+};
+
+/// Runs frames and measures the real time they took and the processor time they used.
+Timed timedFrames(SdlFixture& game, int n) {
+    auto wallStart = std::chrono::steady_clock::now();
+    std::clock_t cpuStart = std::clock();
+    game.frames(n);
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
+            double(std::clock() - cpuStart) / CLOCKS_PER_SEC};
+}
+
+TEST(SdlHiddenWindow, IsNotDrawnAndSleepsUntilItIsBackAndOutOfFocusItIsDrawnSlowly) {
     SdlFixture game;
     game.load({{"objects", {{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"position", {0, 0, -10}},
                              {"components", {{{"type", "Camera"}, {"backgroundColor", {1, 0, 0, 1}}}}}}}}});
+    auto& camera = *game->find("Main Camera")->getComponent<engine::Camera>();
     game.frames(2);
     ASSERT_TRUE(near(game.pixel(10, 10), {255, 0, 0, 255})) << describe(game.pixel(10, 10));
 
     push(SDL_WINDOWEVENT_MINIMIZED);
     game.frames(1);
     ASSERT_FALSE(game->windowVisible());
-    game->find("Main Camera")->getComponent<engine::Camera>()->backgroundColor = {0, 0, 1, 1};
-    const int hiddenFrames = 5;
-    auto wallStart = std::chrono::steady_clock::now();
-    std::clock_t cpuStart = std::clock();
-    game.frames(hiddenFrames);
-    double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    camera.backgroundColor = {0, 0, 1, 1};
+    const int frames = 5;
+    Timed hidden = timedFrames(game, frames);
     // Nothing new on the picture, and each frame waited for events instead of running at once.
     EXPECT_TRUE(near(game.pixel(10, 10), {255, 0, 0, 255})) << describe(game.pixel(10, 10));
-    EXPECT_GE(wall, hiddenFrames * 0.09);
-    EXPECT_LT(cpu, wall / 2) << "the hidden frames kept the processor busy";
+    EXPECT_GE(hidden.wall, frames * 0.09);
+    EXPECT_LT(hidden.cpu, hidden.wall / 2) << "the hidden frames kept the processor busy";
 
+    // Back on the screen, still behind another window: drawn, at a slower pace.
     push(SDL_WINDOWEVENT_RESTORED);
     game.frames(1);
     EXPECT_TRUE(game->windowVisible());
+    EXPECT_FALSE(game->windowFocused());
     EXPECT_TRUE(near(game.pixel(10, 10), {0, 0, 255, 255})) << describe(game.pixel(10, 10));
+    Timed behind = timedFrames(game, frames);
+    EXPECT_GE(behind.wall, frames * 0.045);
 }
 
 /// The X display's own picture, read back from the server: what is really on the screen.

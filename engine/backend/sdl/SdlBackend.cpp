@@ -19,7 +19,8 @@ namespace {
 constexpr double kDefaultFrame = 1.0 / 60.0;
 constexpr double kLongestFrame = 0.1;  // a stall (window dragged, breakpoint) is not a leap in time
 constexpr double kPacingSlack = 0.001;
-constexpr int kHiddenWaitMs = 100;  // as long as the longest frame: game time keeps pace
+constexpr int kHiddenWaitMs = 100;    // as long as the longest frame: game time keeps pace
+constexpr int kUnfocusedWaitMs = 50;  // a window in the background is drawn 20 times a second
 
 std::string titleOf(const ContentLibrary& content) {
     const auto& config = content.gameConfig();
@@ -77,8 +78,10 @@ void SdlBackend::pollEvents(Engine& engine) {
     if (audio_) audio_->update();
     SDL_Event e;
     // Off the screen there is nothing to draw and nobody to answer: sleep until something
-    // happens, waking now and then so that the game's clocks (and its music) go on.
-    if (!engine.windowVisible() && SDL_WaitEventTimeout(&e, kHiddenWaitMs)) handle(engine, e);
+    // happens, waking now and then so that the game's clocks (and its music) go on. Behind
+    // another window the picture is still seen, but nobody needs it at full rate.
+    int wait = !engine.windowVisible() ? kHiddenWaitMs : !engine.windowFocused() ? kUnfocusedWaitMs : 0;
+    if (wait > 0 && SDL_WaitEventTimeout(&e, wait)) handle(engine, e);
     while (SDL_PollEvent(&e)) handle(engine, e);
 }
 

@@ -33,7 +33,8 @@ public:
     ~SdlBackend() override;
 
     /// While the window is off the screen, first waits up to a tenth of a second for an event
-    /// instead of running the frame at once: a minimised game sleeps.
+    /// instead of running the frame at once: a minimised game sleeps. Without the focus it waits
+    /// up to a twentieth.
     void pollEvents(Engine& engine) override;
     /// Nothing is drawn while the window is off the screen.
     void present(Engine& engine) override;

@@ -15,6 +15,7 @@
 #include "game/dialogue/LanguageController.hpp"
 #include "game/scenes/SceneManagementController.hpp"
 #include "game/scenes/SceneNames.hpp"
+#include "game/scenes/SpawnPoint.hpp"
 #include "game/scenes/TransitionObject.hpp"
 
 namespace contracts {
@@ -274,6 +275,34 @@ Faults checkDoors(SceneSet& set, const std::vector<std::string>& scenes, const P
 
 // --- spawn points ---
 
+namespace {
+
+// How many spawn points the scene file itself lists; the rest come from SpawnPoint objects.
+std::size_t authoredSpawnCount(engine::Engine& e, const std::string& scene, const SceneManagementController& c) {
+    std::string error;
+    auto data = e.content().scene(scene, error);
+    if (!data || !data->root.contains("objects")) return 0;
+    for (const auto& o : data->root["objects"]) {
+        if (!o.is_object() || o.value("name", "") != c.gameObject().name() || !o.contains("components")) continue;
+        for (const auto& comp : o["components"])
+            if (comp.value("type", "") == "SceneManagementController" && comp.contains("PlacesToRespawn") &&
+                comp["PlacesToRespawn"].is_array())
+                return comp["PlacesToRespawn"].size();
+    }
+    return 0;
+}
+
+const game::SpawnPoint* spawnPointOf(engine::Engine& e, const engine::GameObject& door) {
+    const game::SpawnPoint* found = nullptr;
+    forEachObject(e, [&](engine::GameObject& o) {
+        auto* p = o.getComponent<game::SpawnPoint>();
+        if (!found && p && p->door.get() == &door) found = p;
+    });
+    return found;
+}
+
+}  // namespace
+
 Faults checkSpawns(SceneSet& set, const std::vector<std::string>& scenes, const std::set<std::string>& notBuilt) {
     Faults out;
     for (const std::string& scene : scenes) {
@@ -289,10 +318,16 @@ Faults checkSpawns(SceneSet& set, const std::vector<std::string>& scenes, const 
                           std::to_string(c->Transitions.size()) + " doors, but PlacesToRespawn " +
                           std::to_string(c->PlacesToRespawn.size()) + " spawn points");
         std::size_t n = std::min(c->PlacesToRespawn.size(), c->Transitions.size());
+        const std::size_t authored = authoredSpawnCount(*e, scene, *c);
         for (std::size_t i = 0; i < n; ++i) {
             engine::GameObject* door = c->Transitions[i].get();
             auto* t = door ? door->getComponent<game::TransitionObject>() : nullptr;
             if (!t) continue;  // the door check reports it
+            if (i >= authored && !spawnPointOf(*e, *door)) {
+                out.push_back(scene + ": the door " + inQuotes(door->path()) +
+                              " has no spawn point: none in PlacesToRespawn, no SpawnPoint on the map");
+                continue;
+            }
             engine::Engine* arrival = e;
             std::string arrivalName = scene;
             if (t->isInAnotherScene) {
@@ -547,10 +582,7 @@ Faults checkTemplateReferences(SceneSet& set) {
             out.push_back("template " + inQuotes(name) + ": " + error);
             continue;
         }
-        if (!engine::SceneBuilder::buildTemplate(*t, data, error)) {
-            out.push_back("template " + inQuotes(name) + ": " + error);
-            continue;
-        }
+        // Not built alone: a frame template's references point into the scene that copies it.
         checkObjectJson("template " + inQuotes(name), data->root, "", out);
     }
     return out;

@@ -479,37 +479,10 @@ namespace {
 
 enum class RefKind { None, One, List };
 
-// Whether a field holds object references: the field's own loader is asked to read a path, and
-// a reference is one that then looks the path up.
-RefKind refKind(const engine::TypeInfo& type, const engine::FieldInfo& field) {
-    static std::map<std::pair<std::string, std::string>, RefKind> known;
-    auto key = std::pair{type.name, field.name};
-    if (auto it = known.find(key); it != known.end()) return it->second;
-    RefKind kind = RefKind::None;
-    const engine::TypeInfo* concrete = &type;
-    if (type.create && field.load) {
-        for (auto [probe, k] : {std::pair{engine::Json("probe"), RefKind::One},
-                                std::pair{engine::Json::array({"probe"}), RefKind::List}}) {
-            auto c = concrete->create();
-            bool looked = false;
-            engine::LoadContext ctx;
-            ctx.resolve = [&](std::string_view) -> engine::GameObject* {
-                looked = true;
-                return nullptr;
-            };
-            try {
-                field.load(*c, probe, ctx);
-                ctx.runDeferred();
-            } catch (const engine::ContentError&) {
-            }
-            if (looked) {
-                kind = k;
-                break;
-            }
-        }
-    }
-    known.emplace(key, kind);
-    return kind;
+RefKind refKind(const engine::FieldInfo& field) {
+    using engine::FieldKind;
+    if (field.shape.kind != FieldKind::ObjectRef && field.shape.kind != FieldKind::ComponentRef) return RefKind::None;
+    return field.shape.list ? RefKind::List : RefKind::One;
 }
 
 bool emptyPath(const engine::Json& j) { return j.is_null() || (j.is_string() && j.get<std::string>().empty()); }
@@ -525,7 +498,7 @@ void checkObjectJson(const std::string& where, const engine::Json& o, const std:
             for (auto it = comp.begin(); it != comp.end(); ++it) {
                 const engine::FieldInfo* field = type->field(it.key());
                 if (!field) continue;
-                RefKind kind = refKind(*type, *field);
+                RefKind kind = refKind(*field);
                 const std::string name = where + ": object " + inQuotes(path) + ": " + type->name + "." + it.key();
                 if (kind == RefKind::One && it->is_string() && emptyPath(*it))
                     out.push_back(name + " names no object (an empty path)");

@@ -68,13 +68,19 @@ public:
     /// the file it came from (a template's, a tile map's).
     void defer(std::function<void()> fixup);
     void runDeferred();
+    /// While a list is read, the fixups of its elements belong to it; reading the same list
+    /// again (a scene's value over its template's) drops them, since those elements are gone.
+    const void* beginList(const void* list);
+    void endList(const void* outer) { listOwner_ = outer; }
 
 private:
     struct Deferred {
         std::string file, object;
         std::function<void()> fixup;
+        const void* list = nullptr;
     };
     std::vector<Deferred> deferred_;
+    const void* listOwner_ = nullptr;
 };
 
 struct EnumEntry {
@@ -207,12 +213,14 @@ template <> struct FieldCodec<OperationCall> {
 template <class T> struct FieldCodec<std::vector<T>> {
     static void load(const Json& j, std::vector<T>& v, LoadContext& c) {
         // Element references are fixed up later, so the elements must not move after this.
+        const void* outer = c.beginList(&v);
         v.clear();
         std::size_t n = 0;
         forEachInArray(j, c, [&](const Json&) { ++n; });
         v.resize(n);
         std::size_t i = 0;
         forEachInArray(j, c, [&](const Json& e) { FieldCodec<T>::load(e, v[i++], c); });
+        c.endList(outer);
     }
     static Value read(const std::vector<T>& v) {
         std::string s = "[";

@@ -100,44 +100,46 @@ def hub():
 
 
 def camera(size=5.0, pos=(0, 0)):
-    return obj("Main Camera", [comp("Camera", orthographicSize=size, backgroundColor="#0b1410")],
-               tag="MainCamera", position=[pos[0], pos[1], -10])
+    o = obj("Main Camera", template="MainCamera")
+    if tuple(pos) != (0, 0):
+        o["position"] = [pos[0], pos[1], -10]
+    if size != 5.0:
+        o["components"] = [comp("Camera", orthographicSize=size)]
+    return o
 
 
 def fade_canvas(start_dark=True):
-    """The full-screen fade: its Animator's bool "Fade" darkens (true) or clears (false)."""
-    return obj("FadeCanvas", [comp("Canvas", sortingOrder=50)], [
-        obj("Fade", [fill("Image", color=[0, 0, 0, 1 if start_dark else 0], raycastTarget=False),
-                     comp("Animator"),
-                     comp("ScreenFadeHandler", fadeTime=0.8, startDark=start_dark)]),
-    ])
+    """The full-screen fade (content/templates/FadeCanvas.json), dark at the start unless told."""
+    o = obj("FadeCanvas", template="FadeCanvas")
+    if not start_dark:
+        o["children"] = [obj("Fade", [comp("Image", color=[0, 0, 0, 0]), comp("ScreenFadeHandler", startDark=False)])]
+    return o
 
 
 def pause_canvas():
-    """The pause window, closed; its three labels are the scene's UI texts 0 to 2."""
-    return obj("PauseCanvas", [comp("Canvas", sortingOrder=60)], [
-        obj("PausePanel", [fill("Panel", color=[0, 0, 0, 0.72], raycastTarget=True)], [
-            text("Title", "Jogo pausado", pos=(0, 120), size=(800, 80), font=54, bold=True),
-            button("Resume", "Voltar ao jogo", [call("PauseCanvas/PausePanel/Resume", "PauseButtonHandler", "returnToGame")],
-                   pos=(0, 0), size=(420, 72), extra=[comp("PauseButtonHandler")]),
-            button("ToMenu", "Voltar ao menu", [call("PauseCanvas/PausePanel/ToMenu", "PauseButtonHandler", "returnToMenu")],
-                   pos=(0, -100), size=(420, 72), extra=[comp("PauseButtonHandler")]),
-        ], active=False),
-    ])
+    """The pause window, closed (content/templates/PauseWindow.json)."""
+    return obj("PauseCanvas", template="PauseWindow")
 
 
 PAUSE_LABELS = ["PauseCanvas/PausePanel/Title", "PauseCanvas/PausePanel/Resume/Label",
                 "PauseCanvas/PausePanel/ToMenu/Label"]
+SHARED_PAUSE = "texts/shared/pause.json"
 
 
 def scene_controller(extra_components=None, language=None, **fields):
-    comps = [comp("SceneManagementController", fadeObject="FadeCanvas/Fade", **fields),
-             comp("PauseHandler", PausePanel="PauseCanvas/PausePanel")]
+    """The scene controller (content/templates/SceneController.json): the scene flow, the pause
+    handler and the language controller, whose labels are the pause window's unless told."""
+    comps = []
+    if fields:
+        comps.append(comp("SceneManagementController", **fields))
     if language:
-        comps.append(comp("LanguageController", Dialogues=language[0], bilingualTexts=language[1]))
-    if extra_components:
-        comps += extra_components
-    return obj("SceneManagement", comps)
+        lc = comp("LanguageController")
+        if language[0] != PAUSE_LABELS:
+            lc["Dialogues"] = language[0]
+        lc["bilingualTexts"] = language[1]
+        comps.append(lc)
+    comps += extra_components or []
+    return obj("SceneManagement", comps, template="SceneController")
 
 
 def scene_title(name):
@@ -330,9 +332,8 @@ def playing_scene(name, pause_asset):
     folder = os.path.splitext([p[1] for p in PLAYING if p[0] == name][0])[0]
     language = None
     if pause_asset is not None:
-        pause = bilingual(f"texts/{folder}/pause.json", "Janela de pausa", PAUSE_BR, PAUSE_EN)
         # The slots before the pause texts belong to the scene's dialogues and info texts.
-        assets = [""] * pause_asset + [pause]
+        assets = [""] * pause_asset + [SHARED_PAUSE]
         labels = list(PAUSE_LABELS)
         if name in SIGNS:
             br, en = SIGNS[name]

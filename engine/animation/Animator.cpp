@@ -5,6 +5,7 @@
 
 #include "engine/animation/AnimationLibrary.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 
 namespace engine {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.hpp"  // the type registry, with what its templates need
+#include "engine/core/TypeRegistry.hpp"
 
 namespace engine {
 

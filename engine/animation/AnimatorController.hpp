@@ -9,8 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/content/Value.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Value.hpp"
 
 namespace engine {
 

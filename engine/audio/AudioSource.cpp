@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioService.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace engine {
 

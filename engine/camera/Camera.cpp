@@ -5,6 +5,7 @@
 
 #include "engine/camera/CameraService.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/ui/UiService.hpp"
 
 namespace engine {

@@ -14,7 +14,6 @@
 ///   a loaded scene is file order).
 #include <cstdint>
 
-#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/Physics.hpp"

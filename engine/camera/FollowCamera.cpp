@@ -6,6 +6,8 @@
 
 #include "engine/camera/CameraService.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace engine {
 

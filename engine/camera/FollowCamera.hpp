@@ -19,7 +19,6 @@
 /// - Keep it on an object of its own, not on the main camera's.
 #include <string>
 
-#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/Physics.hpp"

@@ -19,9 +19,4 @@ inline constexpr int kMaxContentJsonDepth = 128;
 /// number too large even for a double, such as 1e999, is refused the same way).
 bool parseContentJson(std::string_view text, const std::string& file, nlohmann::json& out, std::string& error);
 
-/// A JSON number as a float, false when it is not a number or does not fit in one.
-bool jsonToFloat(const nlohmann::json& j, float& out);
-/// A JSON number as an int: false when it is not a number, not whole, or out of the int range.
-bool jsonToInt(const nlohmann::json& j, int& out);
-
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/content/ContentLibrary.hpp"
 
 #include "engine/content/ContentJson.hpp"
+#include "engine/core/JsonNumbers.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/storage/Platform.hpp"
 

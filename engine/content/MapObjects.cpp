@@ -5,8 +5,9 @@
 #include <map>
 #include <optional>
 
-#include "engine/content/TypeRegistry.hpp"
+#include "engine/core/ContentError.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/tilemap/TiledMap.hpp"
 
 namespace engine {

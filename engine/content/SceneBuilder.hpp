@@ -17,7 +17,8 @@
 #include <vector>
 
 #include "engine/content/ContentLibrary.hpp"
-#include "engine/content/TypeRegistry.hpp"
+#include "engine/core/ContentError.hpp"
+#include "engine/core/FieldCodec.hpp"
 #include "engine/core/Math.hpp"
 
 namespace engine {
@@ -66,11 +67,5 @@ private:
     std::vector<std::shared_ptr<const SceneData>> usedTemplates_;  // kept alive for deferred fixups
     std::vector<std::shared_ptr<const Json>> mapObjects_;          // the same for tile maps' objects
 };
-
-/// Finds an object below (or at) the given roots by name or path: the first segment matches any
-/// object in scene order, the rest are children by name.
-GameObject* findInRoots(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path,
-                        bool includeInactive);
-GameObject* findBelow(GameObject& start, std::string_view path, bool includeInactive);
 
 }  // namespace engine

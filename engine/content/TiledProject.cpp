@@ -14,6 +14,7 @@
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/content/SceneBuilder.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/storage/Platform.hpp"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/core/Component.hpp"
 
-#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
@@ -16,6 +17,11 @@ class Transform;
 class Collider;
 struct Collision;
 struct TypeInfo;
+template <class T> class TypeBuilder;
+
+/// The registered type of a C++ type, or null: TypeRegistry::find for the code that only looks
+/// components up and needs no type table.
+const TypeInfo* registeredType(std::type_index type);
 
 /// Which per-frame callbacks a component type overrides, so the frame skips the others.
 enum CallbackFlags : std::uint8_t { kFixedUpdateCallback = 1, kUpdateCallback = 2, kLateUpdateCallback = 4 };

@@ -5,6 +5,8 @@
 #include "engine/backend/Backend.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/content/SceneBuilder.hpp"
+#include "engine/core/PathLookup.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/storage/BackgroundWriter.hpp"
 
 namespace engine {

@@ -98,14 +98,13 @@ private:
 }  // namespace engine
 
 #include "engine/core/Component.hpp"
-#include "engine/content/TypeRegistry.hpp"
 
 namespace engine {
 
 template <class T> T* GameObject::getComponent() const {
     // Most lookups ask for the exact registered type: a pointer comparison finds it without the
     // cost of a dynamic_cast. Base types (and unregistered ones) take the general way.
-    static const TypeInfo* const exact = TypeRegistry::instance().find(typeid(T));
+    static const TypeInfo* const exact = registeredType(typeid(T));
     if (exact)
         for (auto& c : components_)
             if (c->typeInfo() == exact && !c->isRemoved()) return static_cast<T*>(c.get());
@@ -139,9 +138,7 @@ template <class T, class... Args> T& GameObject::addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
     c->callbacks_ = Component::callbacksOf<T>();
-    addComponent(std::move(c), TypeRegistry::instance().find(typeid(T)), true);
+    addComponent(std::move(c), registeredType(typeid(T)), true);
     return ref;
 }
 }  // namespace engine
-
-#include "engine/content/RefCodec.hpp"

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/PhysicsInternals.hpp"
 

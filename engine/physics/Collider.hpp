@@ -3,7 +3,6 @@
 // its world scale), solid or trigger. Subclasses may be made of several boxes.
 #include <vector>
 
-#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
 

@@ -2,7 +2,7 @@
 // Small value types of the physics interface: body kinds, rectangles, contacts and ray hits.
 #include <cstdint>
 
-#include "engine/content/TypeRegistry.hpp"
+#include "engine/core/EnumNames.hpp"
 #include "engine/core/Math.hpp"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody2D.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/PhysicsInternals.hpp"
 
 namespace engine {

@@ -2,7 +2,6 @@
 // A 2D physics body on a scene object. The body exists while the component is enabled on an
 // active object; the colliders of the object and of its children (down to the next body) hang
 // on it.
-#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
 

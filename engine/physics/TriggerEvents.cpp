@@ -1,6 +1,7 @@
 #include "engine/physics/TriggerEvents.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/Physics.hpp"
 
 namespace engine {

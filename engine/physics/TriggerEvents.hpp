@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/OperationCall.hpp"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/render/GlobalLight2D.hpp"
 
+#include "engine/core/TypeRegistry.hpp"
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(GlobalLight2D)

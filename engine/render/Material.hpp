@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/FieldCodec.hpp"
+#include "engine/core/Value.hpp"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace engine {
 

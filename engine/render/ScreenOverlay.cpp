@@ -1,5 +1,7 @@
 #include "engine/render/ScreenOverlay.hpp"
 
+#include "engine/core/TypeRegistry.hpp"
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(ScreenOverlay)

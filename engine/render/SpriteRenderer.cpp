@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/PictureRegistry.hpp"
 

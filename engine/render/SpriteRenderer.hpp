@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/EnumNames.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/render/Bounds.hpp"
 

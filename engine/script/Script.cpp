@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "engine/backend/Backend.hpp"
-#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace engine {
 

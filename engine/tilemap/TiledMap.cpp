@@ -10,6 +10,8 @@
 
 #include "engine/content/ContentJson.hpp"
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/core/FieldCodec.hpp"
+#include "engine/core/JsonNumbers.hpp"
 #include "engine/storage/Platform.hpp"
 
 namespace engine {

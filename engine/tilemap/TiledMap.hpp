@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/content/Value.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Value.hpp"
 
 namespace engine {
 

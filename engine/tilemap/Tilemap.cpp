@@ -1,7 +1,8 @@
 #include "engine/tilemap/Tilemap.hpp"
 
-#include "engine/core/Engine.hpp"
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/tilemap/TilemapCollider.hpp"
 
 namespace engine {

@@ -12,7 +12,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
 #include "engine/tilemap/TiledMap.hpp"

@@ -1,6 +1,7 @@
 #include "engine/tilemap/TilemapCollider.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/tilemap/TileRectMerge.hpp"
 #include "engine/tilemap/Tilemap.hpp"
 

@@ -2,6 +2,7 @@
 #include "engine/ui/Button.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/OperationCall.hpp"
 #include "engine/ui/Selectable.hpp"
 
 namespace engine {

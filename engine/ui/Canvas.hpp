@@ -12,8 +12,8 @@
 /// - Canvases are drawn and hit in `sortingOrder` (higher on top); among equals, the one enabled
 ///   later is on top (for a loaded scene, the later in the file). A canvas below another
 ///   canvas's object is a canvas of its own.
-#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/EnumNames.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/Physics.hpp"
 

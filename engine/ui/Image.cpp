@@ -1,6 +1,8 @@
 // Image widget: colour, picture and fill.
 #include "engine/ui/Image.hpp"
 
+#include "engine/core/TypeRegistry.hpp"
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Image)

@@ -1,6 +1,8 @@
 // Panel content table (an Image's).
 #include "engine/ui/Panel.hpp"
 
+#include "engine/core/TypeRegistry.hpp"
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Panel)

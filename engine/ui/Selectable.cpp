@@ -2,6 +2,7 @@
 #include "engine/ui/Selectable.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/ui/UiService.hpp"
 
 namespace engine {

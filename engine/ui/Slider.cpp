@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace engine {
 

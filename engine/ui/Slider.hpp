@@ -10,6 +10,8 @@
 ///   the frame the pointer goes down on the slider until it goes up, wherever it wanders.
 #include <vector>
 
+#include "engine/core/EnumNames.hpp"
+#include "engine/core/OperationCall.hpp"
 #include "engine/ui/Selectable.hpp"
 
 namespace engine {

@@ -1,6 +1,8 @@
 // Text widget content table.
 #include "engine/ui/Text.hpp"
 
+#include "engine/core/TypeRegistry.hpp"
+
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Text)

@@ -3,6 +3,7 @@
 // is set by content and by game code.
 #include <string>
 
+#include "engine/core/EnumNames.hpp"
 #include "engine/ui/Widget.hpp"
 
 namespace engine {

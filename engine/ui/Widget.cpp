@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/UiService.hpp"
 

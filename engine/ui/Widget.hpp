@@ -14,7 +14,6 @@
 /// the rectangle of the object's first widget. The object's transform, rotation and scale play
 /// no part. A widget is drawn and hit only below an enabled canvas, while it is enabled and its
 /// object active.
-#include "engine/content/TypeRegistry.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/Physics.hpp"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "game/core/Game.hpp"
 #include "game/player/PlayerController.hpp"
 

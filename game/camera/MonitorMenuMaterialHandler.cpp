@@ -1,6 +1,7 @@
 #include "game/camera/MonitorMenuMaterialHandler.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/ui/Image.hpp"
 

@@ -1,6 +1,7 @@
 #include "game/camera/ParallaxBackground.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "game/core/Game.hpp"
 
 namespace game {

@@ -4,6 +4,7 @@
 
 #include "engine/camera/Camera.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "game/core/Game.hpp"
 #include "game/scenes/SceneManagementController.hpp"
 #include "game/scenes/SceneNames.hpp"

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/ui/Image.hpp"
 
 namespace game {

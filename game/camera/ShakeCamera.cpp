@@ -2,6 +2,7 @@
 
 #include "engine/camera/FollowCamera.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "game/core/Game.hpp"
 
 namespace game {

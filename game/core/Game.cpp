@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/storage/Platform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/camera/FollowCameraHandler.hpp"
@@ -13,9 +15,9 @@
 #include "game/core/NamedAccess.hpp"
 #include "game/core/SaveSystem.hpp"
 #include "game/core/ScenarioData.hpp"
-#include "game/finale/ForeverRunController.hpp"
 #include "game/dialogue/DialogueManager.hpp"
 #include "game/dialogue/InfoTextManager.hpp"
+#include "game/finale/ForeverRunController.hpp"
 #include "game/input/InputController.hpp"
 #include "game/player/HackAttackController.hpp"
 #include "game/player/PlayerController.hpp"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/EnumNames.hpp"
 #include "engine/core/Math.hpp"
 #include "game/player/AbilityLevels.hpp"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/EnumNames.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/ScenarioData.hpp"
 

@@ -1,7 +1,8 @@
 #include "game/core/NamedAccess.hpp"
 
-#include "engine/content/FieldWrite.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/FieldWrite.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace game::named {
 

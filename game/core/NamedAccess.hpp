@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/content/Value.hpp"
+#include "engine/core/Value.hpp"
 
 namespace engine {
 class Component;

@@ -1,5 +1,6 @@
 #include "game/core/ScenarioData.hpp"
 
+#include "engine/core/TypeRegistry.hpp"
 #include "game/core/Game.hpp"
 
 namespace game {

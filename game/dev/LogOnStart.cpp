@@ -1,6 +1,7 @@
 #include "game/dev/LogOnStart.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace game {
 

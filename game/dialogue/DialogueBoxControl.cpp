@@ -1,6 +1,8 @@
 #include "game/dialogue/DialogueBoxControl.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "game/core/Game.hpp"
 #include "game/dialogue/DialogueManager.hpp"
 

@@ -3,6 +3,8 @@
 #include "engine/animation/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/NamedAccess.hpp"

@@ -1,5 +1,7 @@
 #include "game/dialogue/DialogueTrigger.hpp"
 
+#include "engine/core/TypeRegistry.hpp"
+
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(DialogueTrigger)

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/RecordCodec.hpp"
+#include "engine/core/RecordCodec.hpp"
 
 namespace game {
 

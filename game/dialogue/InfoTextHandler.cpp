@@ -1,6 +1,7 @@
 #include "game/dialogue/InfoTextHandler.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/NamedAccess.hpp"

@@ -2,6 +2,8 @@
 
 #include "engine/camera/Camera.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/ui/Widget.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/NamedAccess.hpp"

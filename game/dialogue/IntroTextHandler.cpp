@@ -1,6 +1,8 @@
 #include "game/dialogue/IntroTextHandler.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Game.hpp"
 #include "game/dialogue/Dialogue.hpp"

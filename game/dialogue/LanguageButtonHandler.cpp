@@ -1,6 +1,8 @@
 #include "game/dialogue/LanguageButtonHandler.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/core/Game.hpp"
 

@@ -2,6 +2,8 @@
 
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Game.hpp"
 #include "game/dialogue/DialogueTrigger.hpp"

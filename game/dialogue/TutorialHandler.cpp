@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/core/Game.hpp"
 #include "game/dialogue/DialogueManager.hpp"

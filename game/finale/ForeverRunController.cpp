@@ -1,5 +1,7 @@
 #include "game/finale/ForeverRunController.hpp"
 
+#include "engine/core/TypeRegistry.hpp"
+
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(ForeverRunController)

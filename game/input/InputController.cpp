@@ -5,6 +5,8 @@
 
 #include "engine/camera/Camera.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/ui/UiService.hpp"
 #include "game/core/Game.hpp"

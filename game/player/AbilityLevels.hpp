@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/core/EnumNames.hpp"
 // The player's two ability levels. Raised by blueprints and minigames, carried between scenes by
 // the hub and saved by name ("Level_0" ...).
-#include "engine/content/TypeRegistry.hpp"
 
 namespace game {
 

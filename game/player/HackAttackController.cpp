@@ -1,5 +1,6 @@
 #include "game/player/HackAttackController.hpp"
 
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/player/PlayerController.hpp"
 

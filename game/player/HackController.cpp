@@ -1,5 +1,6 @@
 #include "game/player/HackController.hpp"
 
+#include "engine/core/TypeRegistry.hpp"
 #include "game/player/HackAttackController.hpp"
 
 namespace game {

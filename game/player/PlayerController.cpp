@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/Physics.hpp"
 #include "game/core/Game.hpp"
 #include "game/finale/ForeverRunController.hpp"

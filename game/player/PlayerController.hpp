@@ -4,6 +4,7 @@
 // movement flags and hands them to its animation. It also holds the ability levels and the flags
 // that contacts, hiding and hacking work with.
 #include "engine/core/Component.hpp"
+#include "engine/core/EnumNames.hpp"
 #include "engine/core/Math.hpp"
 #include "game/player/AbilityLevels.hpp"
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/scenes/SceneNames.hpp"

@@ -1,5 +1,7 @@
 #include "game/scenes/IntroMenuScript.hpp"
 
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "game/camera/MonitorMenuMaterialHandler.hpp"
 
 namespace game {

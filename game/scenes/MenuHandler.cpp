@@ -1,5 +1,7 @@
 #include "game/scenes/MenuHandler.hpp"
 
+#include "engine/core/TypeRegistry.hpp"
+
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(MenuHandler)

@@ -1,6 +1,7 @@
 #include "game/scenes/PauseButtonHandler.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "game/core/Game.hpp"
 #include "game/scenes/PauseHandler.hpp"
 #include "game/scenes/SceneManagementController.hpp"

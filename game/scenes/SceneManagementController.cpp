@@ -3,6 +3,8 @@
 #include "engine/animation/Animator.hpp"
 #include "engine/camera/FollowCamera.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "game/camera/ConfinerController.hpp"
 #include "game/camera/ParallaxController.hpp"
 #include "game/core/Game.hpp"

@@ -2,6 +2,8 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "game/scenes/SceneManagementController.hpp"
 
 namespace game {

@@ -1,6 +1,7 @@
 #include "game/scenes/StartGameAfterLogo.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "game/scenes/SceneNames.hpp"
 
 namespace game {

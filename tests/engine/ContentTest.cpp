@@ -8,6 +8,7 @@
 
 #include "engine/content/ContentJson.hpp"
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "support/TestSupport.hpp"
 

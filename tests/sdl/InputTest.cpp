@@ -3,7 +3,7 @@
 
 #include "SdlFixture.hpp"
 #include "engine/backend/sdl/SdlDisplay.hpp"
-#include "engine/content/TypeRegistry.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace testing_support {
 

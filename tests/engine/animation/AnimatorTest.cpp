@@ -6,6 +6,7 @@
 #include "engine/animation/AnimationLibrary.hpp"
 #include "engine/animation/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "support/TestSupport.hpp"
 

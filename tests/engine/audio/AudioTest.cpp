@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioService.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "support/TestSupport.hpp"
 
 using namespace engine;

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/tilemap/Tilemap.hpp"

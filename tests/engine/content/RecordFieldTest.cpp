@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/ContentLibrary.hpp"
-#include "engine/content/FieldWrite.hpp"
-#include "engine/content/RecordCodec.hpp"
+#include "engine/core/FieldWrite.hpp"
+#include "engine/core/RecordCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "support/TestSupport.hpp"
 
 using namespace engine;

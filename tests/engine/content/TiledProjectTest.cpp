@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/content/TiledProject.hpp"
+#include "engine/core/RefCodec.hpp"
 #include "support/TestSupport.hpp"
 
 using namespace engine;

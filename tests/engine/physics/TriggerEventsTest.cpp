@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.hpp"
+#include "engine/core/OperationCall.hpp"
 #include "engine/physics/TriggerEvents.hpp"
 
 using namespace engine;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/render/GlobalLight2D.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/PictureRegistry.hpp"

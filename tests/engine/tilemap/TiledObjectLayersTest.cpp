@@ -5,6 +5,7 @@
 
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Value.hpp"
 #include "engine/tilemap/TiledMap.hpp"
 #include "support/TestSupport.hpp"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"

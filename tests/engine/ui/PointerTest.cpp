@@ -2,6 +2,7 @@
 // what lies on top, and scripted taps on widgets by path.
 #include <gtest/gtest.h>
 
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/script/Script.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/camera/Camera.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/script/Script.hpp"
 #include "engine/ui/Button.hpp"

@@ -6,9 +6,11 @@
 #include <functional>
 #include <optional>
 
+#include "engine/camera/FollowCamera.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/content/SceneBuilder.hpp"
-#include "engine/camera/FollowCamera.hpp"
+#include "engine/core/ContentError.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/camera/ConfinerController.hpp"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "game/camera/ConfinerController.hpp"
 #include "support/TestSupport.hpp"
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/script/Runner.hpp"
 #include "engine/script/Script.hpp"
 #include "engine/storage/Platform.hpp"

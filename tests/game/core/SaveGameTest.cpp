@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/core/EnumNames.hpp"
 #include "engine/storage/BackgroundWriter.hpp"
 #include "engine/storage/Platform.hpp"
 #include "game/core/Game.hpp"

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <set>
 
+#include "engine/core/EnumNames.hpp"
 #include "engine/storage/Platform.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameData.hpp"

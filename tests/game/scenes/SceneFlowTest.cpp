@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/storage/BackgroundWriter.hpp"
 #include "engine/storage/Platform.hpp"
 #include "engine/ui/Slider.hpp"

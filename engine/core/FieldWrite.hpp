@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content/Value.hpp"
+#include "engine/core/Value.hpp"
 
 namespace engine {
 

@@ -1,6 +1,9 @@
-#include "engine/content/RecordCodec.hpp"
+#include "engine/core/RecordCodec.hpp"
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/ContentError.hpp"
+#include "engine/core/Value.hpp"
 
 namespace engine {
 

@@ -1,8 +1,10 @@
-#include "engine/content/FieldWrite.hpp"
+#include "engine/core/FieldWrite.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentError.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
 
 namespace engine {
 

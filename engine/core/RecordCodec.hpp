@@ -22,7 +22,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/GameObject.hpp"
+#include "engine/core/FieldCodec.hpp"
+#include "engine/core/Value.hpp"
 
 namespace engine {
 

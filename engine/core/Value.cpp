@@ -1,4 +1,4 @@
-#include "engine/content/Value.hpp"
+#include "engine/core/Value.hpp"
 
 #include <charconv>
 #include <cfloat>

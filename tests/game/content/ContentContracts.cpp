@@ -129,7 +129,12 @@ std::optional<engine::Rect> playerBoxAt(engine::Engine& e, engine::Vec2 spawn, s
         return std::nullopt;
     }
     player->transform().setPosition(engine::Vec3{spawn, 0});
-    return box->bounds();
+    // A step to either side of the arrival must not carry the player straight back either.
+    constexpr float kStep = 0.5f;
+    engine::Rect r = box->bounds();
+    r.min.x -= kStep;
+    r.max.x += kStep;
+    return r;
 }
 
 // The passages of a scene: what the player's contact can carry away through a trigger.
@@ -351,7 +356,7 @@ Faults checkSpawns(SceneSet& set, const std::vector<std::string>& scenes, const 
             if (!hit.empty())
                 out.push_back(arrivalName + ": the spawn point " + vec(spawn) + " of the door " +
                               inQuotes(door->path()) + (arrival == e ? "" : " of " + inQuotes(scene)) +
-                              " puts the player inside the trigger of " + inQuotes(hit));
+                              " puts the player within a step of the trigger of " + inQuotes(hit));
         }
     }
     return out;

@@ -79,8 +79,8 @@ TEST(ContentContracts, EachBrokenContractNamesTheSceneAndTheObject) {
     const Case cases[] = {
         {"Tutorial", doors, "Tutorial: the door \"TutorialDoor\" of the scene-change table is not in the scene"},
         {"Spawn In A Passage", spawns,
-         "Spawn In A Passage: the spawn point (10.3, 0.8) of the door \"Level/Saída\" puts the player inside the "
-         "trigger of \"Level/Entrada\""},
+         "Spawn In A Passage: the spawn point (10.3, 0.8) of the door \"Level/Saída\" puts the player within a "
+         "step of the trigger of \"Level/Entrada\""},
         {"Spawn Missing", spawns,
          "Spawn Missing: Transitions of \"SceneManagement\" lists 2 doors, but PlacesToRespawn 1 spawn points"},
         {"Matrix Fase 3", contracts::checkConfiners,

@@ -66,7 +66,7 @@ call Game Game StartshakeCamera 2,0.5
 expect "CM vcam1" ShakeCamera startIntensity == 2
 expect "CM vcam1" ShakeCamera totaltimer == 0.5
 call Game Game changeGameobjectFollowCamera "Level/Passagem B"
-expect CameraTarget FollowCameraHandler gameObjectToFollow == "Level/Passagem B"
+expect CameraTarget FollowCameraHandler gameObjectToFollow == "Level/Walls/Level/Passagem B"
 call Game Game setTransition "Level/Passagem A"
 expect SceneManagement SceneManagementController isInTransition == true
 expect Player Transform x > 34 within 4

@@ -240,12 +240,13 @@ void checkPlacedDoor(const std::string& scene, engine::Engine& e, const SceneMan
         out.push_back(what + " is not in the scene");
         return;
     }
-    if (!c || !inTransitions(*c, *door)) {
-        out.push_back(what + " (" + inQuotes(door->path()) + ") is not listed in Transitions");
+    auto* t = door->getComponent<game::TransitionObject>();
+    if (!t) {
+        out.push_back(what + " (" + inQuotes(door->path()) + ") has no TransitionObject");
         return;
     }
-    auto* t = door->getComponent<game::TransitionObject>();
-    if (t && t->isInAnotherScene != leadsAway)
+    if (!c || !inTransitions(*c, *door)) return;  // reported as a door left out of Transitions
+    if (t->isInAnotherScene != leadsAway)
         out.push_back(what + " (" + inQuotes(door->path()) + ") has isInAnotherScene " +
                       (t->isInAnotherScene ? "true" : "false") + ", but the table means the other kind");
 }
@@ -262,6 +263,11 @@ Faults checkDoors(SceneSet& set, const std::vector<std::string>& scenes, const P
         }
         auto* c = first<SceneManagementController>(*e);
         if (c) checkListedDoors(scene, *e, *c, out);
+        // A door the scene controller does not list is one the player walks through for nothing.
+        forEachObject(*e, [&](engine::GameObject& o) {
+            if (o.getComponent<game::TransitionObject>() && (!c || !inTransitions(*c, o)))
+                out.push_back(scene + ": the door " + inQuotes(o.path()) + " is not listed in Transitions");
+        });
         for (const std::string& door : sceneChangeDoorsOf(scene)) {
             if (pending.count({scene, door})) {
                 if (objectNamed(*e, door))

@@ -78,6 +78,7 @@ TEST(ContentContracts, EachBrokenContractNamesTheSceneAndTheObject) {
     };
     const Case cases[] = {
         {"Tutorial", doors, "Tutorial: the door \"TutorialDoor\" of the scene-change table is not in the scene"},
+        {"Door Unlisted", doors, "Door Unlisted: the door \"Esquecida\" is not listed in Transitions"},
         {"Spawn In A Passage", spawns,
          "Spawn In A Passage: the spawn point (10.3, 0.8) of the door \"Level/Saída\" puts the player within a "
          "step of the trigger of \"Level/Entrada\""},

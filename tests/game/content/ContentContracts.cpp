@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -14,6 +13,8 @@
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/camera/ConfinerController.hpp"
+#include "game/dialogue/DialogueTrigger.hpp"
+#include "game/dialogue/InfoTextHandler.hpp"
 #include "game/dialogue/LanguageController.hpp"
 #include "game/scenes/SceneManagementController.hpp"
 #include "game/scenes/SceneNames.hpp"
@@ -433,7 +434,73 @@ bool rowIsThere(const game::LanguageController& lc, const game::LanguageControll
 
 }  // namespace
 
-Faults checkTextSlots(SceneSet& set, const std::vector<std::string>& scenes, const PendingLabels& pending) {
+namespace {
+
+// The asset a row reads, with at least `needed` entries in both languages.
+void checkAsset(const std::string& who, engine::Engine& e, const game::LanguageController& lc, int asset,
+                std::size_t needed, const std::string& what, Faults& out) {
+    if (std::size_t(asset) >= lc.bilingualTexts.size() || lc.bilingualTexts[std::size_t(asset)].empty()) {
+        out.push_back(who + "bilingualTexts[" + std::to_string(asset) + "] is missing (" + what + " take its texts)");
+        return;
+    }
+    const std::string& file = lc.bilingualTexts[std::size_t(asset)];
+    game::BilingualText text;
+    e.log().clear();
+    if (!game::LanguageController::loadBilingualText(e, file, text)) {
+        out.push_back(who + e.log().lines().back().text);
+        return;
+    }
+    for (auto [list, lines] : {std::pair{"BR_texts", &text.BR_texts}, std::pair{"EN_texts", &text.EN_texts}})
+        if (lines->size() < needed)
+            out.push_back(who + file + " has " + std::to_string(lines->size()) + " entries in " + list + ", but " +
+                          what + " take " + std::to_string(needed));
+    if (text.BR_texts.size() != text.EN_texts.size())
+        out.push_back(who + file + ": BR_texts and EN_texts differ in length");
+}
+
+void checkUiRow(const std::string& who, engine::Engine& e, const game::LanguageController& lc,
+                const game::LanguageController::UiTextRow& row, Faults& out) {
+    const std::string labels = "labels " + std::to_string(row.firstLabel) + "-" + std::to_string(row.lastLabel);
+    std::string missing;
+    for (int k = row.firstLabel; k <= row.lastLabel; ++k)
+        if (std::size_t(k) >= lc.Dialogues.size() || !lc.Dialogues[std::size_t(k)])
+            missing += (missing.empty() ? "" : ", ") + std::to_string(k);
+    if (!missing.empty()) out.push_back(who + "no label in Dialogues at " + missing + " (" + labels + " take texts)");
+    checkAsset(who, e, lc, row.asset, std::size_t(row.firstEntry + row.lastLabel - row.firstLabel + 1), labels, out);
+}
+
+void checkLinesRow(const std::string& who, engine::Engine& e, const game::LanguageController& lc,
+                   const game::LanguageController::LinesRow& row, Faults& out) {
+    using Kind = game::LanguageController::LinesRow::Kind;
+    const bool trigger = row.kind == Kind::DialogueTrigger;
+    const std::string list = trigger ? "dialogueTriggers" : "infoTexts";
+    const std::string place = list + "[" + std::to_string(row.index) + "]";
+    const engine::Component* target = nullptr;
+    std::vector<std::pair<const char*, std::size_t>> counts;
+    if (trigger && std::size_t(row.index) < lc.dialogueTriggers.size() && lc.dialogueTriggers[row.index]) {
+        const auto& d = lc.dialogueTriggers[row.index]->dialogue;
+        target = lc.dialogueTriggers[row.index].get();
+        counts = {{"sentences", d.sentences.size()}, {"speakers", d.names.size()}};
+    } else if (!trigger && std::size_t(row.index) < lc.infoTexts.size() && lc.infoTexts[row.index]) {
+        target = lc.infoTexts[row.index].get();
+        counts = {{"lines", lc.infoTexts[row.index]->info.Text.size()}};
+    }
+    const std::string takes = std::to_string(row.count) + (trigger ? " sentences" : " lines");
+    if (!target) {
+        out.push_back(who + place + " is missing (it takes " + takes + ")");
+        return;
+    }
+    const std::string named = place + " (" + inQuotes(target->gameObject().path()) + ")";
+    for (auto [what, n] : counts)
+        if (n < std::size_t(row.count))
+            out.push_back(who + named + " has " + std::to_string(n) + " " + what + ", but takes " + takes);
+    checkAsset(who, e, lc, row.asset, std::size_t(row.count), named, out);
+}
+
+}  // namespace
+
+Faults checkTextSlots(SceneSet& set, const std::vector<std::string>& scenes, const PendingLabels& pending,
+                      const std::set<std::string>& linesToCome) {
     Faults out;
     for (const std::string& scene : scenes) {
         engine::Engine* e = set.scene(scene);
@@ -442,46 +509,29 @@ Faults checkTextSlots(SceneSet& set, const std::vector<std::string>& scenes, con
             continue;
         }
         auto* lc = first<game::LanguageController>(*e);
+        const std::string who =
+            scene + ": LanguageController" + (lc ? " on " + inQuotes(lc->gameObject().path()) : std::string()) + ": ";
+        bool hasRows = false;
         for (const auto& row : game::LanguageController::uiTextRows()) {
             if (row.scene != scene) continue;
-            const std::string labels = std::to_string(row.firstLabel) + "-" + std::to_string(row.lastLabel);
-            if (!lc) {
-                out.push_back(scene + ": no LanguageController, but labels " + labels + " take texts");
-                continue;
-            }
-            const std::string who = scene + ": LanguageController on " + inQuotes(lc->gameObject().path()) + ": ";
-            if (pending.count({scene, row.firstLabel})) {
-                if (rowIsThere(*lc, row))
-                    out.push_back(who + "labels " + labels + " are there now: take them off the list of labels still to come");
-                continue;
-            }
-            std::string missing;
-            for (int k = row.firstLabel; k <= row.lastLabel; ++k)
-                if (std::size_t(k) >= lc->Dialogues.size() || !lc->Dialogues[std::size_t(k)])
-                    missing += (missing.empty() ? "" : ", ") + std::to_string(k);
-            if (!missing.empty())
-                out.push_back(who + "no label in Dialogues at " + missing + " (labels " + labels + " take texts)");
-            if (std::size_t(row.asset) >= lc->bilingualTexts.size() || lc->bilingualTexts[std::size_t(row.asset)].empty()) {
-                out.push_back(who + "bilingualTexts[" + std::to_string(row.asset) + "] is missing (labels " + labels +
-                              " take its texts)");
-                continue;
-            }
-            const std::string& file = lc->bilingualTexts[std::size_t(row.asset)];
-            game::BilingualText text;
-            e->log().clear();
-            if (!game::LanguageController::loadBilingualText(*e, file, text)) {
-                out.push_back(who + e->log().lines().back().text);
-                continue;
-            }
-            std::size_t needed = std::size_t(row.firstEntry + row.lastLabel - row.firstLabel + 1);
-            for (auto [list, lines] : {std::pair{"BR_texts", &text.BR_texts}, std::pair{"EN_texts", &text.EN_texts}})
-                if (lines->size() < needed)
-                    out.push_back(who + file + " has " + std::to_string(lines->size()) + " entries in " + list +
-                                  ", but labels " + labels + " take entries " + std::to_string(row.firstEntry) + "-" +
-                                  std::to_string(needed - 1));
-            if (text.BR_texts.size() != text.EN_texts.size())
-                out.push_back(who + file + ": BR_texts and EN_texts differ in length");
+            hasRows = true;
+            if (!lc) continue;
+            if (!pending.count({scene, row.firstLabel}))
+                checkUiRow(who, *e, *lc, row, out);
+            else if (rowIsThere(*lc, row))
+                out.push_back(who + "labels " + std::to_string(row.firstLabel) + "-" + std::to_string(row.lastLabel) +
+                              " are there now: take them off the list of labels still to come");
         }
+        const bool linesLater = linesToCome.count(scene) > 0;
+        if (linesLater && lc && (!lc->dialogueTriggers.empty() || !lc->infoTexts.empty()))
+            out.push_back(who + "it lists dialogue triggers or info texts now: take the scene off the list of those "
+                                "still to come");
+        for (const auto& row : game::LanguageController::linesRows()) {
+            if (row.scene != scene || linesLater) continue;
+            hasRows = true;
+            if (lc) checkLinesRow(who, *e, *lc, row, out);
+        }
+        if (hasRows && !lc) out.push_back(scene + ": no LanguageController, but the language controller's rows name it");
     }
     return out;
 }

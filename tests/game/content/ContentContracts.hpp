@@ -61,8 +61,11 @@ Faults checkConfiners(SceneSet& set, const std::vector<std::string>& scenes);
 /// (scene, first label).
 using PendingLabels = std::set<std::pair<std::string, int>>;
 
-/// Every label and text-asset entry the language controller's rows copy exists in its scene.
-Faults checkTextSlots(SceneSet& set, const std::vector<std::string>& scenes, const PendingLabels& pending = {});
+/// Every label, dialogue trigger, info text and text-asset entry the language controller's rows
+/// copy exists in its scene, with the counts the rows copy. The dialogue and info rows of the
+/// scenes in `linesToCome` wait for their triggers and info texts to be placed.
+Faults checkTextSlots(SceneSet& set, const std::vector<std::string>& scenes, const PendingLabels& pending = {},
+                      const std::set<std::string>& linesToCome = {});
 /// Each scene loads on its own, no reference of its file (or of a template) is left empty, and
 /// the fields that name an object by a plain string path find one.
 Faults checkReferences(SceneSet& set, const std::vector<std::string>& scenes);

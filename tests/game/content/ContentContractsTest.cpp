@@ -27,6 +27,13 @@ const contracts::PendingDoors kPendingDoors = {{std::string(scenes::kTutorial), 
 // The finale's credits roll (labels 3 to 15) comes with its ending.
 const contracts::PendingLabels kPendingLabels = {{std::string(scenes::kFinale), 3}};
 
+// The dialogue triggers and info texts of these scenes come with their levels' zones.
+std::set<std::string> linesToCome() {
+    std::set<std::string> out = kNotBuilt;
+    out.insert(std::string(scenes::kTutorial));
+    return out;
+}
+
 std::string lines(const Faults& faults) {
     std::string s;
     for (const auto& f : faults) s += "\n  " + f;
@@ -60,7 +67,7 @@ TEST(ContentContracts, ShippedScenesKeepEveryContract) {
     EXPECT_EQ(lines(contracts::checkDoors(set, built(), kPendingDoors)), "");
     EXPECT_EQ(lines(contracts::checkSpawns(set, built(), kNotBuilt)), "");
     EXPECT_EQ(lines(contracts::checkConfiners(set, built())), "");
-    EXPECT_EQ(lines(contracts::checkTextSlots(set, set.names(), kPendingLabels)), "");
+    EXPECT_EQ(lines(contracts::checkTextSlots(set, set.names(), kPendingLabels, linesToCome())), "");
     EXPECT_EQ(lines(contracts::checkReferences(set, set.names())), "");
     EXPECT_EQ(lines(contracts::checkTemplateReferences(set)), "");
 }
@@ -87,9 +94,11 @@ TEST(ContentContracts, EachBrokenContractNamesTheSceneAndTheObject) {
         {"Matrix Fase 3", contracts::checkConfiners,
          "Matrix Fase 3: no confiner named \"Confiner\" in List_Of_Confiners of \"SceneManagement\", which the door "
          "\"M4\" asks for"},
-        {"Matrix Fase 2 - Sala P3", texts,
-         "Matrix Fase 2 - Sala P3: LanguageController on \"SceneManagement\": no label in Dialogues at 2 (labels "
-         "0-2 take texts)"},
+        {"Menu", texts,
+         "Menu: LanguageController on \"SceneManagement\": no label in Dialogues at 10 (labels 0-10 take texts)"},
+        {"Intro Novo Jogo", texts,
+         "Intro Novo Jogo: LanguageController on \"SceneManagement\": dialogueTriggers[1] (\"Diálogo de cena de "
+         "cidade\") has 7 sentences, but takes 8 sentences"},
         {"Camera Shape Gone", contracts::checkReferences,
          "Camera Shape Gone: object \"CM vcam1\": FollowCamera.boundingShapeName \"Confiners/Gone\" names no object "
          "with a collider"},

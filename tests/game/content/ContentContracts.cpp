@@ -198,6 +198,12 @@ bool isShell(SceneSet& set, const std::string& scene) {
     return !first<game::TransitionObject>(*e) && !first<game::ConfinerController>(*e);
 }
 
+
+// --- doors ---
+
+namespace {
+
+// The doors the scene-change table places in `scene`, by the plan of the levels.
 std::vector<std::string> sceneChangeDoorsOf(const std::string& scene) {
     std::vector<std::string> out;
     for (auto [door, home] : kDoorHomes)
@@ -205,11 +211,7 @@ std::vector<std::string> sceneChangeDoorsOf(const std::string& scene) {
     return out;
 }
 
-// --- doors ---
-
-namespace {
-
-void checkListedDoors(const std::string& scene, engine::Engine& e, const SceneManagementController& c, Faults& out) {
+void checkListedDoors(const std::string& scene, const SceneManagementController& c, Faults& out) {
     const std::string owner = inQuotes(c.gameObject().path());
     for (std::size_t i = 0; i < c.Transitions.size(); ++i) {
         engine::GameObject* door = c.Transitions[i].get();
@@ -263,7 +265,7 @@ Faults checkDoors(SceneSet& set, const std::vector<std::string>& scenes, const P
             continue;
         }
         auto* c = first<SceneManagementController>(*e);
-        if (c) checkListedDoors(scene, *e, *c, out);
+        if (c) checkListedDoors(scene, *c, out);
         // A door the scene controller does not list is one the player walks through for nothing.
         forEachObject(*e, [&](engine::GameObject& o) {
             if (o.getComponent<game::TransitionObject>() && (!c || !inTransitions(*c, o)))

@@ -73,7 +73,5 @@ Faults checkTemplateReferences(SceneSet& set);
 
 /// True when the scene has no level yet: no door and no confiner controller.
 bool isShell(SceneSet& set, const std::string& scene);
-/// The doors the scene-change table places in `scene` (by the plan of the levels).
-std::vector<std::string> sceneChangeDoorsOf(const std::string& scene);
 
 }  // namespace contracts

@@ -169,8 +169,9 @@ TEST_F(Dialogues, AccentedSentencesNeverShowAHalfCharacter) {
         ASSERT_EQ(full.compare(0, shownNow.size(), shownNow), 0);
         auto last = static_cast<unsigned char>(shownNow.back());
         EXPECT_FALSE(last >= 0xC0) << "a sequence cut after its first byte: " << shownNow;
-        if (shownNow.size() < full.size())
+        if (shownNow.size() < full.size()) {
             EXPECT_NE(static_cast<unsigned char>(full[shownNow.size()]) & 0xC0, 0x80) << shownNow;
+        }
         t->frames(1);
     }
     EXPECT_EQ(sentence(), full);

@@ -19,8 +19,6 @@ bool keyFromName(std::string_view name, Key& out);
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
-enum class PlatformKind : std::uint8_t { Desktop, Phone };
-
 /// A raw input event, as a backend or an automation script delivers it.
 struct InputEvent {
     enum class Kind : std::uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp } kind;

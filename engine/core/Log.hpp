@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "engine/storage/Reporter.hpp"
+
 namespace engine {
 
-class Log {
+class Log final : public Reporter {
 public:
     enum class Level { Info, Warning, Error };
     struct Line {
@@ -29,9 +31,9 @@ public:
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
 
-    void info(std::string_view text) { write(Level::Info, text); }
-    void warning(std::string_view text) { write(Level::Warning, text); }
-    void error(std::string_view text) { write(Level::Error, text); }
+    void info(std::string_view text) override { write(Level::Info, text); }
+    void warning(std::string_view text) override { write(Level::Warning, text); }
+    void error(std::string_view text) override { write(Level::Error, text); }
     void write(Level level, std::string_view text);
 
     /// The kept lines, oldest first.

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/Input.hpp"
+#include "engine/storage/PlatformKind.hpp"
 
 namespace engine {
 

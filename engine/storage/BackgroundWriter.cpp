@@ -5,12 +5,12 @@
 
 #include <cerrno>
 
-#include "engine/core/Log.hpp"
 #include "engine/storage/Platform.hpp"
+#include "engine/storage/Reporter.hpp"
 
 namespace engine {
 
-BackgroundWriter::BackgroundWriter(Log& log) : log_(log) {}
+BackgroundWriter::BackgroundWriter(Reporter& log) : log_(log) {}
 
 BackgroundWriter::~BackgroundWriter() {
     {

@@ -16,11 +16,11 @@
 
 namespace engine {
 
-class Log;
+class Reporter;
 
 class BackgroundWriter {
 public:
-    explicit BackgroundWriter(Log& log);
+    explicit BackgroundWriter(Reporter& log);
     /// Waits for every file handed over, then stops the thread.
     ~BackgroundWriter();
     BackgroundWriter(const BackgroundWriter&) = delete;
@@ -61,7 +61,7 @@ private:
     void run();
     void startThread();
 
-    Log& log_;
+    Reporter& log_;
     mutable std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> queue_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Input.hpp"
+#include "engine/storage/PlatformKind.hpp"
 
 namespace engine {
 

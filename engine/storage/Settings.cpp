@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Log.hpp"
 #include "engine/storage/BackgroundWriter.hpp"
 #include "engine/storage/Platform.hpp"
+#include "engine/storage/Reporter.hpp"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ namespace {
 constexpr std::size_t kMaxSettingsSize = 1u << 20;
 }
 
-Settings::Settings(std::filesystem::path file, Log& log, BackgroundWriter& writer)
+Settings::Settings(std::filesystem::path file, Reporter& log, BackgroundWriter& writer)
     : file_(std::move(file)), log_(log), writer_(writer) {
     reload();
 }

@@ -13,12 +13,12 @@
 
 namespace engine {
 
-class Log;
+class Reporter;
 class BackgroundWriter;
 
 class Settings {
 public:
-    Settings(std::filesystem::path file, Log& log, BackgroundWriter& writer);
+    Settings(std::filesystem::path file, Reporter& log, BackgroundWriter& writer);
 
     bool hasKey(std::string_view key) const;
     float getFloat(std::string_view key, float fallback = 0) const;
@@ -56,7 +56,7 @@ private:
     void save();
     void parse(const std::string& text);
     std::filesystem::path file_;
-    Log& log_;
+    Reporter& log_;
     BackgroundWriter& writer_;
     std::map<std::string, Entry, std::less<>> values_;
     int batchDepth_ = 0;

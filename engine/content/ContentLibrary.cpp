@@ -1,6 +1,8 @@
 #include "engine/content/ContentLibrary.hpp"
 
 #include "engine/content/ContentJson.hpp"
+#include "engine/content/SceneBuilder.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/core/JsonNumbers.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/storage/Platform.hpp"
@@ -16,6 +18,13 @@ bool parseJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::
     }
     return parseContentJson(text, file.string(), out, error);
 }
+
+// The engine's scenes come from the content folder whenever this module is linked (it always
+// is, whole).
+[[maybe_unused]] const bool providesScenes =
+    SceneSource::provide([](const std::filesystem::path& root, Log& log) -> std::unique_ptr<SceneSource> {
+        return std::make_unique<ContentLibrary>(root, log);
+    });
 }  // namespace
 
 ContentLibrary::ContentLibrary(std::filesystem::path root, Log& log) : root_(std::move(root)), log_(log) {
@@ -198,6 +207,17 @@ void ContentLibrary::addTemplate(std::string name, nlohmann::json root) {
     data->file = "<template " + name + ">";
     data->root = std::move(root);
     templates_[name] = data;
+}
+
+std::unique_ptr<SceneBuild> ContentLibrary::buildScene(Engine& engine, std::string_view name, std::string& error) {
+    auto data = scene(name, error);
+    if (!data) return nullptr;
+    return std::make_unique<SceneBuilder>(engine, std::move(data));
+}
+
+std::unique_ptr<GameObject> ContentLibrary::buildTemplate(Engine& engine, std::string_view name, std::string& error) {
+    auto data = templ(name, error);
+    return data ? SceneBuilder::buildTemplate(engine, std::move(data), error) : nullptr;
 }
 
 }  // namespace engine

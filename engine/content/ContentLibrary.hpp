@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.hpp"
+#include "engine/core/SceneSource.hpp"
 
 namespace engine {
 
@@ -29,7 +30,8 @@ struct CatalogueEntry {
     std::string file;  // relative to content/scenes
 };
 
-class ContentLibrary {
+/// The content folder, and through it the engine's source of scenes and templates.
+class ContentLibrary : public SceneSource {
 public:
     ContentLibrary(std::filesystem::path root, Log& log);
 
@@ -60,12 +62,18 @@ public:
 
     /// Settings of the game itself (content/game.json); empty object when absent.
     const nlohmann::json& gameConfig() const { return config_; }
-    Vec2 referenceResolution() const;
-    std::string appName() const;
+    Vec2 referenceResolution() const override;
+    std::string appName() const override;
 
     /// Adds a scene or template made in code (tests).
     void addScene(std::string name, nlohmann::json root);
     void addTemplate(std::string name, nlohmann::json root);
+
+    // SceneSource
+    bool hasScene(std::string_view name) const override { return findScene(name) != nullptr; }
+    std::unique_ptr<SceneBuild> buildScene(Engine& engine, std::string_view name, std::string& error) override;
+    std::unique_ptr<GameObject> buildTemplate(Engine& engine, std::string_view name, std::string& error) override;
+    ContentLibrary& library() override { return *this; }
 
 private:
     std::shared_ptr<const SceneData> parse(const std::filesystem::path& file, std::string name, std::string& error);

@@ -20,25 +20,26 @@
 #include "engine/core/ContentError.hpp"
 #include "engine/core/FieldCodec.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/SceneSource.hpp"
 
 namespace engine {
 
 class Engine;
 class GameObject;
 
-class SceneBuilder {
+class SceneBuilder : public SceneBuild {
 public:
     SceneBuilder(Engine& engine, std::shared_ptr<const SceneData> data);
 
     /// Number of root objects a scene file lists (1 for a template).
-    std::size_t rootCount() const;
-    std::size_t built() const { return next_; }
+    std::size_t rootCount() const override;
+    std::size_t built() const override { return next_; }
     /// Builds up to `count` more roots. False (with error()) on a content problem.
-    bool buildSome(std::size_t count);
+    bool buildSome(std::size_t count) override;
     /// Resolves references between objects. False (with error()) when one is broken.
-    bool finish();
-    std::vector<std::unique_ptr<GameObject>> take() { return std::move(roots_); }
-    const std::string& error() const { return error_; }
+    bool finish() override;
+    std::vector<std::unique_ptr<GameObject>> take() override { return std::move(roots_); }
+    const std::string& error() const override { return error_; }
 
     /// Builds a template's object in one go.
     static std::unique_ptr<GameObject> buildTemplate(Engine& engine, std::shared_ptr<const SceneData> data,

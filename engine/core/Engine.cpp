@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/backend/Backend.hpp"
-#include "engine/content/ContentLibrary.hpp"
-#include "engine/content/SceneBuilder.hpp"
+#include "engine/core/Backend.hpp"
 #include "engine/core/PathLookup.hpp"
+#include "engine/core/SceneSource.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/storage/BackgroundWriter.hpp"
 
@@ -24,11 +23,11 @@ template <class List, class F> void eachService(List& services, F&& f) {
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(options_.seed) {
     log_.setEcho(options_.echoLog);
-    content_ = std::make_unique<ContentLibrary>(options_.contentDir, log_);
+    scenes_ = SceneSource::open(options_.contentDir, log_);
     platform_.setKind(options_.platform);
     if (options_.systemLanguage.empty()) platform_.detectSystemLanguage();
     else platform_.setSystemLanguage(options_.systemLanguage);
-    platform_.setDataDir(options_.dataDir.empty() ? Platform::defaultDataDir(content_->appName()) : options_.dataDir);
+    platform_.setDataDir(options_.dataDir.empty() ? Platform::defaultDataDir(scenes_->appName()) : options_.dataDir);
     fileWriter_ = std::make_unique<BackgroundWriter>(log_);
     fileWriter_->removeStaleTemporaries(platform_.dataDir());
     settings_ = std::make_unique<Settings>(platform_.dataDir() / "settings.json", log_, *fileWriter_);
@@ -48,9 +47,11 @@ Engine::~Engine() {
     fileWriter_->flush();
 }
 
+ContentLibrary& Engine::content() { return scenes_->library(); }
+
 Vec2 Engine::screenSize() const {
     if (backend_) return backend_->screenSize();
-    return content_->referenceResolution();
+    return scenes_->referenceResolution();
 }
 
 void Engine::setWindowFocused(bool focused) {
@@ -272,8 +273,7 @@ GameObject& Engine::attachRoot(std::unique_ptr<GameObject> object, GameObject* p
 
 GameObject* Engine::instantiate(std::string_view templateName, Vec3 position, GameObject* parent) {
     std::string error;
-    auto data = content_->templ(templateName, error);
-    std::unique_ptr<GameObject> obj = data ? SceneBuilder::buildTemplate(*this, data, error) : nullptr;
+    std::unique_ptr<GameObject> obj = scenes_->buildTemplate(*this, templateName, error);
     if (!obj) {
         log_.error("cannot copy template: " + error);
         return nullptr;
@@ -397,7 +397,7 @@ void Engine::notifyLayerChanged(GameObject& object) {
 // Scenes
 
 void Engine::loadScene(std::string_view name) {
-    if (!content_->findScene(name)) {
+    if (!scenes_->hasScene(name)) {
         log_.error("load scene: no scene named \"" + std::string(name) + "\" in the catalogue");
         return;
     }
@@ -411,17 +411,16 @@ void Engine::loadScene(std::string_view name) {
 
 bool Engine::loadSceneNow(std::string_view name) {
     std::string error;
-    auto data = content_->scene(name, error);
-    if (!data) {
+    std::unique_ptr<SceneBuild> builder = scenes_->buildScene(*this, name, error);
+    if (!builder) {
         log_.error("load scene: " + error);
         return false;
     }
-    SceneBuilder builder(*this, data);
-    if (!builder.buildSome(builder.rootCount()) || !builder.finish()) {
-        log_.error("scene \"" + std::string(name) + "\" refused: " + builder.error());
+    if (!builder->buildSome(builder->rootCount()) || !builder->finish()) {
+        log_.error("scene \"" + std::string(name) + "\" refused: " + builder->error());
         return false;
     }
-    switchToStaged(std::string(name), builder.take());
+    switchToStaged(std::string(name), builder->take());
     return true;
 }
 
@@ -429,13 +428,14 @@ std::shared_ptr<AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncLoad>();
     op->scene_ = std::string(name);
     std::string error;
-    auto data = content_->findScene(name) ? content_->scene(name, error) : nullptr;
-    if (!data) {
+    std::shared_ptr<SceneBuild> builder;
+    if (scenes_->hasScene(name)) builder = scenes_->buildScene(*this, name, error);
+    if (!builder) {
         log_.error("load scene: " + (error.empty() ? "no scene named \"" + std::string(name) + "\"" : error));
         op->failed_ = op->done_ = true;
         return op;
     }
-    op->builder_ = std::make_shared<SceneBuilder>(*this, data);
+    op->builder_ = std::move(builder);
     op->progress_ = 0.1f;
     asyncLoads_.push_back(op);
     return op;
@@ -445,7 +445,7 @@ void Engine::advanceAsync() {
     for (std::size_t i = 0; i < asyncLoads_.size(); ++i) {
         auto op = asyncLoads_[i];
         if (op->done_) continue;
-        SceneBuilder& b = *op->builder_;
+        SceneBuild& b = *op->builder_;
         if (!op->built_) {
             bool ok = b.buildSome(kRootsPerLoadFrame);
             if (ok && b.built() == b.rootCount()) ok = b.finish(), op->built_ = ok;

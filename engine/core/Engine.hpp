@@ -23,7 +23,8 @@ namespace engine {
 class Backend;
 class BackgroundWriter;
 class ContentLibrary;
-class SceneBuilder;
+class SceneBuild;
+class SceneSource;
 
 /// A part of the engine that the frame calls at fixed points (physics, camera, audio...).
 /// Services are created with the engine and live as long as it does.
@@ -66,7 +67,7 @@ private:
     bool done_ = false;
     bool failed_ = false;
     bool built_ = false;
-    std::shared_ptr<SceneBuilder> builder_;
+    std::shared_ptr<SceneBuild> builder_;
 };
 
 struct EngineOptions {
@@ -114,7 +115,8 @@ public:
     /// Writes the data folder's files off the main thread; the engine waits for it when it goes.
     BackgroundWriter& fileWriter() { return *fileWriter_; }
     Platform& platform() { return platform_; }
-    ContentLibrary& content() { return *content_; }
+    /// The content folder (engine/content/ContentLibrary.hpp).
+    ContentLibrary& content();
     RoutineScheduler& routines() { return routines_; }
     /// Screen size in pixels (from the backend; the content's reference size without one).
     Vec2 screenSize() const;
@@ -198,7 +200,7 @@ private:
     Platform platform_;
     std::unique_ptr<BackgroundWriter> fileWriter_;  // before the settings, which write through it
     std::unique_ptr<Settings> settings_;
-    std::unique_ptr<ContentLibrary> content_;
+    std::unique_ptr<SceneSource> scenes_;  // the content folder
     RoutineScheduler routines_{time_, log_};
     Backend* backend_ = nullptr;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;

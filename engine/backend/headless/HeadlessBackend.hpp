@@ -4,7 +4,7 @@
 // would report about itself (focus, being minimised) is queued here the same way.
 #include <vector>
 
-#include "engine/backend/Backend.hpp"
+#include "engine/core/Backend.hpp"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/backend/Backend.hpp"
+#include "engine/core/Backend.hpp"
 #include "engine/script/Runner.hpp"
 
 union SDL_Event;

@@ -24,10 +24,10 @@ Camera* Camera::main(Engine& engine) {
 }
 
 void Camera::awake() {
-    CameraService::of(engine());
-    // Taps on world objects are pointer events too; they need the UI's event pass even in a scene
-    // without widgets.
-    UiService::of(engine());
+    CameraService& cameras = CameraService::of(engine());
+    // Taps on world objects are pointer events too: the UI's event pass routes them, even in a
+    // scene without widgets, and asks the cameras what lies under the pointer.
+    UiService::of(engine()).setWorldPicker([&cameras](Vec2 p) { return cameras.worldTargetAt(p); });
 }
 
 void Camera::onEnable() { CameraService::of(engine()).add(*this); }

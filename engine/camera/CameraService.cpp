@@ -67,6 +67,13 @@ void CameraService::afterLateUpdate() {
     main->orthographicSize = live->orthographicSize;
 }
 
+GameObject* CameraService::worldTargetAt(Vec2 p) {
+    Camera* cam = mainCamera();
+    if (!cam) return nullptr;
+    Collider* hit = PhysicsWorld::of(engine_).pick(cam->screenToWorld(p).xy(), cam->eventLayerMask());
+    return hit ? &hit->gameObject() : nullptr;
+}
+
 bool CameraService::screenPointOf(const GameObject& object, Vec2& out) {
     if (!object.activeInHierarchy()) return false;
     if (object.getComponentInParent<Canvas>()) return false;  // a widget: the UI answers

@@ -21,6 +21,9 @@ public:
     /// The follow camera the main camera takes: the enabled one of highest priority, the one
     /// enabled last among equals. Null when there is none.
     FollowCamera* liveFollowCamera() const;
+    /// The object of the collider under a screen point, through the main camera and on its
+    /// event layers: where a tap that hits no widget goes. Null without a main camera.
+    GameObject* worldTargetAt(Vec2 screenPoint);
 
     // Kept by the cameras themselves, from onEnable to onDisable.
     void add(Camera& camera);

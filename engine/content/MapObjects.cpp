@@ -5,10 +5,10 @@
 #include <map>
 #include <optional>
 
+#include "engine/content/TiledMap.hpp"
 #include "engine/core/ContentError.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/TypeRegistry.hpp"
-#include "engine/tilemap/TiledMap.hpp"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #include "engine/content/SceneBuilder.hpp"
 
 #include "engine/content/MapObjects.hpp"
+#include "engine/content/TiledMap.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/PathLookup.hpp"
 #include "engine/core/TypeRegistry.hpp"
-#include "engine/tilemap/TiledMap.hpp"
 
 namespace engine {
 

@@ -41,6 +41,17 @@ struct Vec3 {
     float length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
+/// An axis-aligned rectangle (world units, or pixels for the UI).
+struct Rect {
+    Vec2 min{}, max{};
+    Vec2 center() const { return (min + max) * 0.5f; }
+    Vec2 size() const { return max - min; }
+    bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool overlaps(const Rect& o) const {
+        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y;
+    }
+};
+
 /// Colour with components in 0..1.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;

@@ -18,17 +18,6 @@ constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 /// Every layer but 2 ("Ignore Raycast"): what taps and rays see unless told otherwise.
 constexpr std::uint32_t kDefaultRaycastLayers = ~(1u << 2);
 
-/// An axis-aligned rectangle in world units.
-struct Rect {
-    Vec2 min{}, max{};
-    Vec2 center() const { return (min + max) * 0.5f; }
-    Vec2 size() const { return max - min; }
-    bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-    bool overlaps(const Rect& o) const {
-        return min.x <= o.max.x && max.x >= o.min.x && min.y <= o.max.y && max.y >= o.min.y;
-    }
-};
-
 /// One box of a collider's shape, in the collider object's local units (before its scale).
 struct ColliderBox {
     Vec2 center{};

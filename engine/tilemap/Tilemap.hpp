@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/TiledMap.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/physics/PhysicsTypes.hpp"
-#include "engine/tilemap/TiledMap.hpp"
 
 namespace engine {
 

@@ -15,7 +15,6 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/EnumNames.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/physics/Physics.hpp"
 
 namespace engine {
 

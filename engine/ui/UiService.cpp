@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/camera/Camera.hpp"
-#include "engine/physics/Physics.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Widget.hpp"
@@ -137,12 +135,7 @@ GameObject* UiService::eventTargetOf(Widget* hit, Vec2 p, Selectable** selectabl
     return &hit->gameObject();
 }
 
-GameObject* UiService::worldTargetAt(Vec2 p) {
-    Camera* cam = Camera::main(engine_);
-    if (!cam) return nullptr;
-    Collider* hit = PhysicsWorld::of(engine_).pick(cam->screenToWorld(p).xy(), cam->eventLayerMask());
-    return hit ? &hit->gameObject() : nullptr;
-}
+GameObject* UiService::worldTargetAt(Vec2 p) { return worldPicker_ ? worldPicker_(p) : nullptr; }
 
 Selectable* UiService::pressed() const { return pressed_.get(); }
 Selectable* UiService::selected() const { return selected_.get(); }

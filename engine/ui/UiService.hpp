@@ -7,8 +7,9 @@
 /// - The target of a pointer event is the topmost raycast-target widget under the pointer
 ///   (canvases by sorting order, then the latest in hierarchy order), passed up to the nearest
 ///   enabled Selectable on it or above it within its canvas (an icon on a button presses the
-///   button). With no widget there, it is the object of the world collider under the pointer,
-///   through the main camera (on the camera's event layers). A widget thus blocks the world.
+///   button). With no widget there, it is the object the world picker finds under the pointer
+///   (the camera module's: the collider under it through the main camera, on the camera's
+///   event layers). A widget thus blocks the world.
 /// - A press that lands on a widget is claimed for the UI in Input (pointerPressOnUI), so that
 ///   the world's readers of the pointer leave it alone for as long as it lasts, even when the
 ///   widget closed its panel in the very frame of the press.
@@ -18,13 +19,14 @@
 /// - The selectable a press lands on is pressed until the pointer goes up; it is told where the
 ///   pointer is in that frame and each frame after (a slider's drag).
 #include <cstdint>
+#include <functional>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/physics/Physics.hpp"
 
 namespace engine {
 
@@ -43,6 +45,12 @@ public:
     bool isPointerOverUI();
     /// The object pointer events at this screen point go to (see above), or null.
     GameObject* eventTargetAt(Vec2 screenPoint, Selectable** selectable = nullptr);
+
+    /// Finds the world object under a screen point, for the pointer events no widget takes.
+    /// The routing is the UI's; what lies under the pointer in the world is the camera's to
+    /// say, so the camera module sets this (without one the world gets no pointer events).
+    using WorldPicker = std::function<GameObject*(Vec2 screenPoint)>;
+    void setWorldPicker(WorldPicker picker) { worldPicker_ = std::move(picker); }
 
     /// Every enabled widget below an enabled canvas, in drawing order (back to front).
     void collectWidgets(std::vector<Widget*>& out);
@@ -85,6 +93,7 @@ private:
     Ref<GameObject> pressTarget_;
     Ref<Selectable> pressed_;
     Ref<Selectable> selected_;
+    WorldPicker worldPicker_;
 };
 
 }  // namespace engine

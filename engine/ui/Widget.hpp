@@ -16,7 +16,6 @@
 /// object active.
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
-#include "engine/physics/Physics.hpp"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/content/TiledMap.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/tilemap/TiledMap.hpp"
 #include "support/TestSupport.hpp"
 
 using namespace engine;

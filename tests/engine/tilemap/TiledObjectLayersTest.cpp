@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/content/TiledMap.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Value.hpp"
-#include "engine/tilemap/TiledMap.hpp"
 #include "support/TestSupport.hpp"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "engine/tilemap/TiledMap.hpp"
+#include "engine/content/TiledMap.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -4,29 +4,38 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/Runner.hpp"
 #include "engine/backend/sdl/SdlBackend.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/content/TiledProject.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/script/Runner.hpp"
 #include "engine/storage/Platform.hpp"
 
 namespace {
 
 // The data folder the engine will use: the one asked for, else the user's folder for the app.
-std::filesystem::path dataFolder(const engine::RunOptions& o) {
+std::filesystem::path dataFolder(const host::RunOptions& o) {
     if (!o.dataDir.empty()) return o.dataDir;
     engine::Log quiet;
     quiet.setEcho(false);  // the engine reports content problems itself
     return engine::Platform::defaultDataDir(engine::ContentLibrary(o.contentDir, quiet).appName());
 }
 
+// A window (offscreen when asked, and then without sound); null with `error` when none.
+std::unique_ptr<engine::Backend> makeSdlBackend(engine::Engine& engine, const host::RunOptions& options,
+                                                std::string& error) {
+    engine::SdlBackend::Options o;
+    o.offscreen = options.offscreen;
+    o.audio = !options.offscreen;
+    return engine::SdlBackend::create(engine, o, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Vovodevoru - a 2D story game"};
-    engine::RunOptions o;
+    host::RunOptions o;
     o.contentDir = GAME_CONTENT_DIR;
     if (const char* env = std::getenv("VOVODEVORU_CONTENT")) o.contentDir = env;
 
@@ -82,5 +91,5 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "warning: %s; running without the single-copy check\n", error.c_str());
             break;
     }
-    return engine::runGame(o, engine::makeSdlBackend);
+    return host::runGame(o, makeSdlBackend);
 }

@@ -1,7 +1,7 @@
 // The Tutorial level as shipped: played with taps, and reached by "continue".
 #include <gtest/gtest.h>
 
-#include "engine/script/Runner.hpp"
+#include "app/Runner.hpp"
 #include "engine/storage/Platform.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/GameData.hpp"
@@ -13,14 +13,14 @@ namespace {
 
 TEST(Tutorial, PlayedWithTapsWalksRunsAndUsesItsPassages) {
     testing_support::ScratchDir dir;
-    engine::RunOptions o;
+    host::RunOptions o;
     o.contentDir = GAME_CONTENT_DIR;
     o.dataDir = dir.path();
     o.scene = "Tutorial";
     o.scriptFile = std::string(GAME_FIXTURE_DIR) + "/../e2e/scripts/tutorial.script";
     o.headless = true;
     o.echoLog = false;
-    EXPECT_EQ(engine::runGame(o), 0);
+    EXPECT_EQ(host::runGame(o), 0);
 }
 
 TEST(Tutorial, ContinueFromASaveInTheTutorialPlacesThePlayerAtItsSpawnPointAndKeepsItThere) {

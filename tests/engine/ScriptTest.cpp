@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "engine/script/Runner.hpp"
+#include "app/Runner.hpp"
 #include "engine/script/Script.hpp"
 #include "support/TestSupport.hpp"
 
@@ -62,14 +62,14 @@ int play(const std::string& script, std::string scene = "Alpha") {
     ScratchDir dir;
     auto file = dir.path() / "s.txt";
     std::ofstream(file) << script;
-    RunOptions o;
+    host::RunOptions o;
     o.contentDir = GAME_FIXTURE_DIR;
     o.dataDir = dir.path();
     o.scene = std::move(scene);
     o.scriptFile = file.string();
     o.headless = true;
     o.echoLog = false;
-    return runGame(o);
+    return host::runGame(o);
 }
 
 TEST(ScriptRun, ExitCodes) {

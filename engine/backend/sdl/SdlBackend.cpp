@@ -144,11 +144,4 @@ bool SdlBackend::screenshot(Engine& engine, const char* path) {
     return true;
 }
 
-std::unique_ptr<Backend> makeSdlBackend(Engine& engine, const RunOptions& options, std::string& error) {
-    SdlBackend::Options o;
-    o.offscreen = options.offscreen;
-    o.audio = !options.offscreen;
-    return SdlBackend::create(engine, o, error);
-}
-
 }  // namespace engine

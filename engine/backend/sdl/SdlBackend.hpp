@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/Backend.hpp"
-#include "engine/script/Runner.hpp"
 
 union SDL_Event;
 
@@ -62,8 +61,5 @@ private:
     std::unique_ptr<SdlAudioOutput> audio_;
     std::uint64_t lastFrame_ = 0;
 };
-
-/// A window backend for the options (offscreen when asked); null with `error` when none.
-std::unique_ptr<Backend> makeSdlBackend(Engine& engine, const RunOptions& options, std::string& error);
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
+#include "app/Runner.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/TypeRegistry.hpp"
-#include "engine/script/Runner.hpp"
 #include "engine/script/Script.hpp"
 #include "engine/storage/Platform.hpp"
 #include "engine/ui/Button.hpp"
@@ -74,14 +74,14 @@ call Game Game RestartLevel 0.2
 expect-log "scene loaded: Tutorial" within 1
 quit
 )";
-    engine::RunOptions o;
+    host::RunOptions o;
     o.contentDir = GAME_CONTENT_DIR;
     o.dataDir = dir.path();
     o.scene = "Tutorial";
     o.scriptFile = script;
     o.headless = true;
     o.echoLog = false;
-    EXPECT_EQ(engine::runGame(o), 0);
+    EXPECT_EQ(host::runGame(o), 0);
 }
 
 TEST(HubOperations, AScriptWithAnArgumentOfTheWrongKindIsMalformed) {

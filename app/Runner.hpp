@@ -1,6 +1,7 @@
 #pragma once
-// Runs the game: makes the engine and a backend, opens the first scene, plays frames (and an
-// automation script, if any) until the game quits, the script ends or a frame limit is reached.
+// The host that runs the game: makes the engine and a backend, opens the first scene, plays
+// frames (and an automation script, if any) until the game quits, the script ends or a frame
+// limit is reached. It sits beside the executable, above the engine: it picks the backends.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,9 +12,11 @@
 #include "engine/storage/PlatformKind.hpp"
 
 namespace engine {
-
 class Backend;
 class Engine;
+}  // namespace engine
+
+namespace host {
 
 struct RunOptions {
     std::filesystem::path contentDir;
@@ -22,7 +25,7 @@ struct RunOptions {
     std::string scriptFile;  // empty: no script
     std::string logFile;
     std::string language;    // system language override ("pt", "en", ...)
-    PlatformKind platform = PlatformKind::Desktop;
+    engine::PlatformKind platform = engine::PlatformKind::Desktop;
     std::uint32_t seed = 12345;
     std::optional<long> frames;
     std::optional<double> seconds;
@@ -32,10 +35,11 @@ struct RunOptions {
 };
 
 /// Makes the windowed (or offscreen) backend; null when there is none to be had.
-using BackendFactory = std::function<std::unique_ptr<Backend>(Engine&, const RunOptions&, std::string& error)>;
+using BackendFactory =
+    std::function<std::unique_ptr<engine::Backend>(engine::Engine&, const RunOptions&, std::string& error)>;
 
 /// Exit codes: 0 fine, 1 a script expectation failed, 2 a malformed script, 3 the game could not
 /// start (missing content, a scene refused).
 int runGame(const RunOptions& options, const BackendFactory& windowed = {});
 
-}  // namespace engine
+}  // namespace host

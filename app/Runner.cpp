@@ -1,4 +1,4 @@
-#include "engine/script/Runner.hpp"
+#include "app/Runner.hpp"
 
 #include <cstdio>
 
@@ -8,23 +8,28 @@
 #include "engine/script/Script.hpp"
 #include "engine/storage/Platform.hpp"
 
-namespace engine {
+namespace host {
+
+using engine::Backend;
+using engine::Engine;
+using engine::ScriptCommand;
+using engine::ScriptRunner;
 
 int runGame(const RunOptions& o, const BackendFactory& windowed) {
     std::vector<ScriptCommand> commands;
     if (!o.scriptFile.empty()) {
         std::string text, error;
-        if (!readFile(o.scriptFile, text)) {
+        if (!engine::readFile(o.scriptFile, text)) {
             std::fprintf(stderr, "%s: cannot read the script\n", o.scriptFile.c_str());
             return 2;
         }
-        if (!parseScript(text, o.scriptFile, commands, error)) {
+        if (!engine::parseScript(text, o.scriptFile, commands, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
     }
 
-    EngineOptions eo;
+    engine::EngineOptions eo;
     eo.contentDir = o.contentDir;
     eo.dataDir = o.dataDir;
     eo.systemLanguage = o.language;
@@ -47,7 +52,7 @@ int runGame(const RunOptions& o, const BackendFactory& windowed) {
             engine.log().warning("no window (" + (error.empty() ? "no display backend" : error) + "); running headless");
         }
     }
-    if (!backend) backend = std::make_unique<HeadlessBackend>(engine.content().referenceResolution());
+    if (!backend) backend = std::make_unique<engine::HeadlessBackend>(engine.content().referenceResolution());
     engine.setBackend(backend.get());
 
     std::string first = o.scene;
@@ -91,4 +96,4 @@ int runGame(const RunOptions& o, const BackendFactory& windowed) {
     return code;
 }
 
-}  // namespace engine
+}  // namespace host

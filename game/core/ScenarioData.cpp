@@ -1,7 +1,10 @@
 #include "game/core/ScenarioData.hpp"
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "game/core/Game.hpp"
+#include "game/scenes/SceneManagementController.hpp"
+#include "game/scenes/SceneNames.hpp"
 
 namespace game {
 
@@ -18,10 +21,43 @@ void ScenarioData::describe(engine::TypeBuilder<ScenarioData>& type) {
         .field("DoorToPhase03", &ScenarioData::DoorToPhase03)
         .operation("authorizeAssetOnLevel", &ScenarioData::authorizeAssetByName)
         .operation("authorizePuzzleDoor", &ScenarioData::authorizePuzzleDoor)
-        .operation("authorizeArmoredDoor", &ScenarioData::authorizeArmoredDoor);
+        .operation("authorizeArmoredDoor", &ScenarioData::authorizeArmoredDoor)
+        .operation("updateArmoredDoorInfo", &ScenarioData::updateArmoredDoorInfo);
 }
 
-void ScenarioData::start() { game = getComponent<Game>(); }
+void ScenarioData::start() {
+    game = getComponent<Game>();
+    if (game) sceneManagement = game->SceneManagement;
+}
+
+namespace {
+void hide(engine::Ref<engine::GameObject>& object) {
+    if (engine::GameObject* o = object.get(); o && o->activeSelf()) o->setActive(false);
+}
+}  // namespace
+
+void ScenarioData::updateArmoredDoorInfo() {
+    SceneManagementController* scene = game ? game->SceneManagement.get() : nullptr;
+    if (!scene) return;
+    const std::string& name = engine().activeSceneName();
+    if (name == scenes::kMainCorridor) {
+        if (!ArmoredDoorLevel1) return;
+        hide(scene->DialogueArmoredDoor1);
+        hide(scene->OutOfArea_ArmoredDoor1);
+        hide(scene->ArmoredDoor1);
+    } else if (name == scenes::kMachineRoom) {
+        if (ArmoredDoorLevel2) {
+            hide(scene->DialogueArmoredDoor2);
+            hide(scene->OutOfArea_ArmoredDoor2);
+            hide(scene->ArmoredDoor2);
+        }
+        if (ArmoredDoorLevel3) {
+            hide(scene->DialogueArmoredDoor3);
+            hide(scene->OutOfArea_ArmoredDoor3);
+            hide(scene->ArmoredDoor3);
+        }
+    }
+}
 
 void ScenarioData::authorizeAssetOnLevel(engine::GameObject& object) { authorizeAssetByName(object.name()); }
 

@@ -8,10 +8,13 @@
 namespace game {
 
 class Game;
+class SceneManagementController;
 
 class ScenarioData : public engine::Component {
 public:
     engine::Ref<Game> game;
+    /// The hub's scene controller when the flags first ran; kept for the level content.
+    engine::Ref<SceneManagementController> sceneManagement;
     bool tutorialDoor = false;
     bool P3_Lab = false;
     bool Elevator1 = false;
@@ -22,12 +25,16 @@ public:
     bool DoorToPhase03 = false;
 
     void start() override;
+    void update() override { updateArmoredDoorInfo(); }
 
     /// Opens the gate that belongs to a used terminal, by the terminal's object name.
     void authorizeAssetOnLevel(engine::GameObject& object);
     void authorizeAssetByName(const std::string& objectName);
     void authorizePuzzleDoor();
     void authorizeArmoredDoor(const std::string& armoredDoor);
+    /// Hides the armored doors already opened in the scene being played, with their warning
+    /// trigger and out-of-area zone, so they stay gone whenever the scene is entered again.
+    void updateArmoredDoorInfo();
     /// Clears every flag (a new game).
     void resetAll();
 

@@ -8,6 +8,8 @@
 #include "game/camera/ConfinerController.hpp"
 #include "game/camera/ParallaxController.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/NamedAccess.hpp"
+#include "game/core/ScenarioData.hpp"
 #include "game/dialogue/LanguageButtonHandler.hpp"
 #include "game/player/PlayerController.hpp"
 #include "game/scenes/MenuHandler.hpp"
@@ -55,7 +57,13 @@ void SceneManagementController::describe(engine::TypeBuilder<SceneManagementCont
         .operation("startLanguageConfig", &S::startLanguageConfig)
         .operation("returnByButtonOnMenu", &S::returnByButtonOnMenu)
         .operation("quitGame", &S::quitGame)
-        .operation("updateGameEnumInformartion", &S::updateGameEnumInformartion);
+        .operation("updateGameEnumInformartion", &S::updateGameEnumInformartion)
+        .operation("unlockArmoredDoor", &S::unlockArmoredDoor)
+        .operation("updateDoorLights", &S::updateDoorLights)
+        .operation("verifyConfinerAtServerRoom", &S::verifyConfinerAtServerRoom)
+        .operation("reloadEnemyList", &S::reloadEnemyList)
+        .operation("respawnEnemies", &S::respawnEnemies)
+        .operation("restartLevel", &S::restartLevel);
 }
 
 bool SceneManagementController::inMenu() const { return engine().activeSceneName() == scenes::kMenu; }
@@ -74,6 +82,9 @@ void SceneManagementController::start() {
     confiner = getComponent<ConfinerController>();
     if (fadeObject && fadeObject->getBool("Fade")) fadeObject->setBool("Fade", false);
     restoreConfinerByName();
+    verifyConfinerAtServerRoom();
+    reloadEnemyList();
+    updateDoorLights();
 }
 
 void SceneManagementController::onDestroy() {
@@ -295,6 +306,91 @@ engine::Routine SceneManagementController::executeFadeInTheSameScene(engine::Ref
 
     fadeInSystem(false);
     isInTransition = false;
+}
+
+// --- level gates ---
+
+namespace {
+void show(engine::Ref<engine::GameObject>& object, bool on) {
+    if (engine::GameObject* o = object.get()) o->setActive(on);
+}
+}  // namespace
+
+void SceneManagementController::unlockArmoredDoor(const std::string& armoredDoor) {
+    ScenarioData* gates = game ? game->scenarioData.get() : nullptr;
+    if (armoredDoor != "ArmoredDoor1" && armoredDoor != "ArmoredDoor2" && armoredDoor != "ArmoredDoor3") return;
+    if (gates) gates->authorizeArmoredDoor(armoredDoor);
+    if (armoredDoor == "ArmoredDoor2") {
+        // The sabotaged terminal goes dark the moment its equipment blows.
+        show(TerminalOn, false);
+        show(TerminalOff, true);
+    }
+}
+
+void SceneManagementController::updateDoorLights() {
+    if (engine().activeSceneName() != scenes::kMainCorridor) return;
+    bool open = game && game->scenarioData && game->scenarioData->P3_Lab;
+    show(P3LightOn, open);
+    show(P3LightOff, !open);
+}
+
+void SceneManagementController::verifyConfinerAtServerRoom() {
+    if (!game) return;
+    const std::string& scene = engine().activeSceneName();
+    if (scene == scenes::kServerCorridor && game->needToChangeConfinerOnServerRoom) {
+        if (ConfinerController* c = confiner.get()) {
+            c->applyConfinerAt(3);
+            game->ConfinerInUse = c->ConfinerInUse;
+        }
+        game->needToChangeConfinerOnServerRoom = false;
+    } else if (scene == scenes::kMachineRoom) {
+        game->needToChangeConfinerOnServerRoom = true;
+    }
+}
+
+void SceneManagementController::reloadEnemyList() {
+    ListOfEnemies.clear();
+    for (std::size_t i = 0; i < engine().rootCount(); ++i) collectEnemies(engine().root(i));
+}
+
+void SceneManagementController::collectEnemies(engine::GameObject& object) {
+    if (!object.activeInHierarchy() || object.isRemoved()) return;
+    if (engine::Component* enemy = named::component(&object, "EnemyController"); enemy && enemy->enabled())
+        ListOfEnemies.emplace_back(enemy);
+    for (std::size_t i = 0; i < object.childCount(); ++i) collectEnemies(object.child(i));
+}
+
+void SceneManagementController::respawnEnemies() {
+    if (ListOfEnemies.empty() || CoroutineIsRunning) return;
+    startRoutine(delayRespawnEnemy(5));
+}
+
+engine::Routine SceneManagementController::delayRespawnEnemy(float time) {
+    CoroutineIsRunning = true;
+    co_await engine::seconds(time);
+    for (const engine::Ref<engine::Component>& ref : ListOfEnemies) {
+        engine::Component* enemy = ref.get();
+        if (!enemy || enemy->gameObject().activeSelf()) continue;
+        engine::GameObject& o = enemy->gameObject();
+        o.setActive(true);
+        engine::Component* hacked = named::component(&o, "EnemyHackController");
+        if (!hacked) continue;
+        if (auto start = named::get(hacked, "initialPosition"); start && std::holds_alternative<engine::Vec3>(*start))
+            o.transform().setPosition(std::get<engine::Vec3>(*start));
+        else if (start && std::holds_alternative<engine::Vec2>(*start))
+            o.transform().setPosition(engine::Vec3{std::get<engine::Vec2>(*start), 0});
+        auto wasHacked = named::get(hacked, "enemyHacked");
+        if (wasHacked && std::holds_alternative<bool>(*wasHacked) && std::get<bool>(*wasHacked)) {
+            named::set(hacked, "enemyHacked", false);
+            named::set(hacked, "enemyWasHacked", false);
+            named::set(enemy, "canPatrol", true);
+        }
+    }
+    CoroutineIsRunning = false;
+}
+
+void SceneManagementController::restartLevel(float time) {
+    if (game) startRoutine(game->RestartLevel(time));
 }
 
 // --- menu panels ---

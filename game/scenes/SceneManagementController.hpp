@@ -38,6 +38,8 @@ public:
     engine::Ref<engine::FollowCamera> cam;
     std::vector<engine::Ref<engine::GameObject>> Transitions;
     std::vector<engine::Vec2> PlacesToRespawn;
+    /// The guards of the scene (their EnemyController), collected when the controller first runs.
+    std::vector<engine::Ref<engine::Component>> ListOfEnemies;
     engine::Ref<engine::Animator> fadeObject;
     bool isInTransition = false;
     bool pressedNewGameButtonMenu = false;
@@ -99,6 +101,21 @@ public:
         std::string_view scene, door;
         int index;
     };
+    // level gates
+    /// Opens an armored door ("ArmoredDoor1" to "ArmoredDoor3"); the second one's terminal goes dark.
+    void unlockArmoredDoor(const std::string& armoredDoor);
+    /// The lamps beside the door to room P3, from its gate (main corridor only).
+    void updateDoorLights();
+    /// Coming from the machine room, the server corridor starts in its fourth confiner.
+    void verifyConfinerAtServerRoom();
+    void reloadEnemyList();
+    /// Brings the disabled guards of `ListOfEnemies` back, 5 s after the first call; calls while
+    /// that is pending are ignored.
+    void respawnEnemies();
+    engine::Routine delayRespawnEnemy(float time);
+    /// Reloads the scene after `time` seconds of real time.
+    void restartLevel(float time);
+
     static std::span<const SceneChange> sceneChanges();
     static std::span<const InSceneConfiner> inSceneConfiners();
 
@@ -113,6 +130,7 @@ private:
     /// Index of the door in `Transitions`, or -1.
     int transitionIndex(const engine::GameObject& door) const;
     void restoreConfinerByName();
+    void collectEnemies(engine::GameObject& object);
     bool inMenu() const;
 };
 

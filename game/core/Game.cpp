@@ -19,6 +19,9 @@
 #include "game/dialogue/InfoTextManager.hpp"
 #include "game/finale/ForeverRunController.hpp"
 #include "game/input/InputController.hpp"
+#include "game/minigames/MinigameManagement.hpp"
+#include "game/minigames/ObjMovement.hpp"
+#include "game/minigames/Puzzle.hpp"
 #include "game/player/HackAttackController.hpp"
 #include "game/player/PlayerController.hpp"
 #include "game/player/PlayerHealthController.hpp"
@@ -154,7 +157,9 @@ void Game::describe(engine::TypeBuilder<Game>& type) {
         .operation("resetSoundInformation", &Game::resetSoundInformation)
         .operation("defaultRespawnPositionHandler", &Game::defaultRespawnPositionHandler)
         .operation("updateDialogueRepeatedInfo", &Game::updateDialogueRepeatedInfo)
-        .operation("updateFPSInfoOnScreen", &Game::updateFPSInfoOnScreen);
+        .operation("updateFPSInfoOnScreen", &Game::updateFPSInfoOnScreen)
+        .operation("startMinigame", &Game::startMinigame)
+        .operation("CheckGameStatus", &Game::CheckGameStatus);
 }
 
 Game* Game::find(engine::Engine& e) {
@@ -443,6 +448,41 @@ void Game::updateLifeInfoOnScreen() {
     std::snprintf(buffer, sizeof buffer, "Life: %d", p->health->Life);
     if (t->text() != buffer) t->setText(buffer);
 }
+
+// --- the blueprint minigames ---
+
+bool Game::isMinigameRunning() const { return minigame && minigame->minigameIsRunning; }
+
+void Game::startMinigame(int number) { startRoutine(delayStartMinigame(number)); }
+
+engine::Routine Game::delayStartMinigame(int number) {
+    co_await engine::seconds(1);
+    if (MinigameManagement* m = minigame.get()) m->startMinigame(number);
+}
+
+void Game::CheckGameStatus() {
+    MinigameManagement* m = minigame.get();
+    if (!m || !m->minigameIsRunning) return;
+    for (const engine::Ref<Puzzle>& p : m->puzzles)
+        if (p && !p->puzzleSolved) return;
+    startRoutine(delayExitingMinigame());
+}
+
+engine::Routine Game::delayExitingMinigame() {
+    co_await engine::seconds(2);
+    if (MinigameManagement* m = minigame.get()) {
+        m->minigameIsRunning = false;
+        m->puzzles.clear();
+    }
+}
+
+void Game::SetCurrentSelectObj(ObjMovement* value) {
+    currentSelectedObj = value;
+    previousSelectedObj = value;
+}
+
+ObjMovement* Game::getCurrentSelectedObj() const { return currentSelectedObj.get(); }
+ObjMovement* Game::getPreviousSelectedObj() const { return previousSelectedObj.get(); }
 
 // --- pause and progress ---
 

@@ -22,6 +22,8 @@ class PlayerController;
 class InputController;
 class DialogueManager;
 class InfoTextManager;
+class MinigameManagement;
+class ObjMovement;
 
 class Game : public engine::Component {
 public:
@@ -46,6 +48,7 @@ public:
     engine::Ref<InputController> inputController;
     engine::Ref<DialogueManager> dialogueManager;
     engine::Ref<InfoTextManager> textManager;
+    engine::Ref<MinigameManagement> minigame;
 
     // --- camera, parallax and doors ---
     engine::Ref<ShakeCamera> shakeCamera;
@@ -73,6 +76,9 @@ public:
     bool clicked = false;
     HackLevel hackLVL = HackLevel::Level_0;
     SecurityLevel securityLVL = SecurityLevel::Level_0;
+    /// Slots for a held jigsaw piece; the jigsaw itself does not fill them.
+    engine::Ref<ObjMovement> currentSelectedObj;
+    engine::Ref<ObjMovement> previousSelectedObj;
     bool InitialdialogueWasExecuted = false;
     bool InitialPhase02dialogueWasExecuted = false;
     bool minigame1WasCompleted = false;
@@ -172,8 +178,19 @@ public:
     HackLevel getHackLevel() const;
     /// Hands the carried ability levels to the scene's player.
     void getplayerHackAndSecurityStats();
-    /// No scene has a minigame yet, so none is ever running.
-    bool isMinigameRunning() const { return false; }
+    // --- the blueprint minigames ---
+    /// True while the scene's minigame controller has a minigame under way.
+    bool isMinigameRunning() const;
+    /// Minigame `number` starts one second from now (nothing without a minigame controller).
+    void startMinigame(int number);
+    engine::Routine delayStartMinigame(int number);
+    /// A piece was solved: once every collected piece is, the minigame ends 2 s later.
+    void CheckGameStatus();
+    engine::Routine delayExitingMinigame();
+    void SetCurrentSelectObj(ObjMovement* value);
+    void UnsetCurrentSelectObj() { currentSelectedObj.reset(); }
+    ObjMovement* getCurrentSelectedObj() const;
+    ObjMovement* getPreviousSelectedObj() const;
     /// "Life: N" on the scene's "Life" text.
     void updateLifeInfoOnScreen();
 

@@ -1,5 +1,7 @@
 #include "game/minigames/GameManager.hpp"
 
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "game/minigames/Puzzle.hpp"
 
 namespace game {

@@ -4,6 +4,8 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/camera/Camera.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/core/Game.hpp"
 

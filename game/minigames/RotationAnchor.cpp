@@ -4,6 +4,8 @@
 
 #include "engine/camera/Camera.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 
 namespace game {

@@ -1,6 +1,8 @@
 #include "game/minigames/TerminalPuzzleHandler.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/ScenarioData.hpp"
 #include "game/minigames/TerminalPuzzleItem.hpp"

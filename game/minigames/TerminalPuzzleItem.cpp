@@ -1,6 +1,8 @@
 #include "game/minigames/TerminalPuzzleItem.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "game/minigames/TerminalPuzzleHandler.hpp"
 
 namespace game {

@@ -4,6 +4,8 @@
 
 #include "engine/animation/Animator.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/NamedAccess.hpp"

@@ -1,6 +1,8 @@
 #include "game/scenes/ElevatorAnimationHandler.hpp"
 
 #include "engine/animation/Animator.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/ScenarioData.hpp"
 

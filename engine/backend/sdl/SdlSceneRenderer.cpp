@@ -27,11 +27,11 @@ SDL_Color SdlSceneRenderer::clearColor(Engine& engine) const {
 
 void SdlSceneRenderer::draw(Engine& engine, Vec2 screen) {
     canvas_.setSize(screen);
-    world_.collect(engine);
-    world_.drawWorld(engine, WorldView::of(engine, screen));
-    world_.drawOverlays(false);
+    drawList_.collect(engine);
+    world_.drawWorld(drawList_, WorldView::of(engine, screen));
+    world_.drawOverlays(drawList_, false);
     ui_.draw(engine);
-    world_.drawOverlays(true);
+    world_.drawOverlays(drawList_, true);
 }
 
 void SdlSceneRenderer::endFrame() {

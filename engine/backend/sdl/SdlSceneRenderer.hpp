@@ -10,6 +10,7 @@
 #include "engine/backend/sdl/SdlWorldPainter.hpp"
 #include "engine/backend/sdl/TextCache.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/render/DrawList.hpp"
 
 namespace engine {
 
@@ -34,6 +35,7 @@ private:
     TextCache texts_;
     PrescaledTextures prescaled_;
     SdlCanvas canvas_;
+    DrawList drawList_;
     SdlWorldPainter world_;
     SdlUiPainter ui_;
 };

@@ -9,11 +9,11 @@
 #include "engine/backend/sdl/SdlCanvas.hpp"
 #include "engine/backend/sdl/TextCache.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/render/GlobalLight2D.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/ScreenOverlay.hpp"
-#include "engine/render/SortingLayers.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/tilemap/Tilemap.hpp"
 
@@ -66,91 +66,22 @@ SdlWorldPainter::~SdlWorldPainter() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// What the scene shows
+// The list
 
-void SdlWorldPainter::collect(Engine& engine) {
-    items_.clear();
-    overlays_.clear();
-    light_ = nullptr;
-    sequence_ = 0;
+void SdlWorldPainter::drawWorld(const DrawList& list, const WorldView& view) {
     ++frame_;
-    layers_ = &engine.service<SortingLayers>();
-    for (std::size_t i = 0; i < engine.rootCount(); ++i) walk(engine, engine.root(i));
-    // The scene order makes the order total, so a plain sort (which needs no buffer) is stable.
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.z != b.z) return a.z > b.z;  // farther from the camera (larger z) first
-        return a.sequence < b.sequence;
-    });
-    // Few overlays: an insertion sort keeps scene order among equals without a buffer.
-    for (std::size_t i = 1; i < overlays_.size(); ++i)
-        for (std::size_t j = i; j > 0 && overlays_[j - 1]->sortingOrder > overlays_[j]->sortingOrder; --j)
-            std::swap(overlays_[j - 1], overlays_[j]);
-}
-
-SdlWorldPainter::Drawn SdlWorldPainter::drawnOf(const Component& c) {
-    const std::type_info* type = &typeid(c);
-    for (auto& [t, d] : kinds_)
-        if (t == type) return d;
-    Drawn d = dynamic_cast<const SpriteRenderer*>(&c)  ? Drawn::Sprite
-              : dynamic_cast<const ParticleSystem*>(&c) ? Drawn::Particles
-              : dynamic_cast<const Tilemap*>(&c)        ? Drawn::Tiles
-              : dynamic_cast<const GlobalLight2D*>(&c)  ? Drawn::Light
-              : dynamic_cast<const ScreenOverlay*>(&c)  ? Drawn::Overlay
-                                                        : Drawn::Nothing;
-    kinds_.emplace_back(type, d);
-    return d;
-}
-
-void SdlWorldPainter::walk(Engine& engine, GameObject& o) {
-    if (!o.activeInHierarchy() || o.isRemoved()) return;
-    for (std::size_t i = 0; i < o.componentCount(); ++i) {
-        Component& c = o.component(i);
-        if (c.isRemoved() || !c.enabled()) continue;
-        switch (drawnOf(c)) {
-            case Drawn::Sprite: {
-                auto& s = static_cast<SpriteRenderer&>(c);
-                items_.push_back({layers_->index(s.sortingLayer), s.sortingOrder, o.transform().position().z,
-                                  sequence_++, Kind::Sprite, &s});
-                break;
-            }
-            case Drawn::Particles: {
-                auto& p = static_cast<ParticleSystem&>(c);
-                if (p.particleCount() > 0)
-                    items_.push_back({layers_->index(p.sortingLayer), p.sortingOrder, o.transform().position().z,
-                                      sequence_++, Kind::Particles, &p});
-                break;
-            }
-            case Drawn::Tiles: {
-                auto& t = static_cast<Tilemap&>(c);
-                items_.push_back({layers_->index(""), t.sortingOrder, o.transform().position().z, sequence_++,
-                                  Kind::Tiles, &t});
-                break;
-            }
-            case Drawn::Light:
-                if (!light_) light_ = &static_cast<const GlobalLight2D&>(c);  // the first in scene order counts
-                break;
-            case Drawn::Overlay: overlays_.push_back(&static_cast<const ScreenOverlay&>(c)); break;
-            case Drawn::Nothing: break;
-        }
-    }
-    for (std::size_t i = 0; i < o.childCount(); ++i) walk(engine, o.child(i));
-}
-
-void SdlWorldPainter::drawWorld(Engine&, const WorldView& view) {
-    for (const Item& item : items_) {
+    for (const DrawItem& item : list.items()) {
         switch (item.kind) {
-            case Kind::Sprite: drawSprite(*static_cast<const SpriteRenderer*>(item.what), view); break;
-            case Kind::Particles: drawParticles(*static_cast<const ParticleSystem*>(item.what), view); break;
-            case Kind::Tiles: drawTilemap(*static_cast<Tilemap*>(item.what), view); break;
+            case DrawItem::Kind::Sprite: drawSprite(item.sprite(), view); break;
+            case DrawItem::Kind::Particles: drawParticles(item.particles(), view); break;
+            case DrawItem::Kind::Tiles: drawTilemap(item.tiles(), view); break;
         }
     }
-    if (light_) drawLight(*light_);
+    if (const GlobalLight2D* light = list.light()) drawLight(*light);
 }
 
-void SdlWorldPainter::drawOverlays(bool aboveUi) {
-    for (const ScreenOverlay* o : overlays_)
+void SdlWorldPainter::drawOverlays(const DrawList& list, bool aboveUi) {
+    for (const ScreenOverlay* o : list.overlays())
         if (o->aboveUi == aboveUi) drawOverlay(*o);
 }
 

@@ -1,15 +1,12 @@
 #pragma once
-// Draws the world through the main camera: sprites (pictures or plain shapes with labels), tile
-// maps and particle effects in sorting-layer, sorting-order and depth order, then the global
-// light, then the screen overlays below the UI. Material properties show as a 2D renderer can:
+// Paints the world's draw list through the main camera: sprites (pictures or plain shapes with
+// labels), tile maps and particle effects in the list's order, then the global light, then the
+// screen overlays below the UI (the order is the draw list's, engine/render/DrawList.hpp). Material properties show as a 2D renderer can:
 // fade as transparency, outline as a white rim, glow and hue shift as tints, glitch and
 // chromatic aberration as small offsets.
 #include <SDL.h>
 
 #include <cstdint>
-#include <typeinfo>
-#include <utility>
-#include <vector>
 
 #include "engine/backend/sdl/PictureCache.hpp"
 #include "engine/backend/sdl/WorldView.hpp"
@@ -17,9 +14,7 @@
 
 namespace engine {
 
-class Engine;
-class GameObject;
-class Component;
+class DrawList;
 class SdlCanvas;
 class TextCache;
 class SpriteRenderer;
@@ -28,7 +23,6 @@ class Tilemap;
 class GlobalLight2D;
 class ScreenOverlay;
 class Material;
-class SortingLayers;
 
 class SdlWorldPainter {
 public:
@@ -37,12 +31,10 @@ public:
     SdlWorldPainter(const SdlWorldPainter&) = delete;
     SdlWorldPainter& operator=(const SdlWorldPainter&) = delete;
 
-    /// Finds what the live scene shows; call once per frame before the drawing calls.
-    void collect(Engine& engine);
-    /// The world and the light.
-    void drawWorld(Engine& engine, const WorldView& view);
+    /// The world and the light, once per frame.
+    void drawWorld(const DrawList& list, const WorldView& view);
     /// The overlays below the UI (`aboveUi` false) or above it.
-    void drawOverlays(bool aboveUi);
+    void drawOverlays(const DrawList& list, bool aboveUi);
 
     void drawSprite(const SpriteRenderer& sprite, const WorldView& view);
     void drawParticles(const ParticleSystem& particles, const WorldView& view);
@@ -51,15 +43,6 @@ public:
     void drawOverlay(const ScreenOverlay& overlay);
 
 private:
-    enum class Kind : std::uint8_t { Sprite, Particles, Tiles };
-    struct Item {
-        int layer;
-        int order;
-        float z;
-        int sequence;  // scene order, the last tie-breaker
-        Kind kind;
-        void* what;
-    };
     /// The look a material gives, read once per sprite.
     struct Look {
         float opacity = 1;
@@ -69,11 +52,6 @@ private:
         float glitch = 0;
         float aberration = 0, aberrationAlpha = 0;
     };
-    /// What a component is to the painter, found once per type: the walk runs every frame over
-    /// every component, and a chain of dynamic_casts each time would be most of its cost.
-    enum class Drawn : std::uint8_t { Nothing, Sprite, Particles, Tiles, Light, Overlay };
-    Drawn drawnOf(const Component& component);
-    void walk(Engine& engine, GameObject& object);
     static Look lookOf(const Material* material);
     static Color tinted(Color c, const Look& look);
     void drawShape(const SpriteRenderer& sprite, const SDL_FRect& dst, SDL_FPoint pivot, float degrees,
@@ -89,12 +67,6 @@ private:
     SdlCanvas& canvas_;
     PictureCache& pictures_;
     TextCache& texts_;
-    std::vector<std::pair<const std::type_info*, Drawn>> kinds_;
-    std::vector<Item> items_;
-    std::vector<const ScreenOverlay*> overlays_;
-    const GlobalLight2D* light_ = nullptr;
-    SortingLayers* layers_ = nullptr;  // valid during collect()
-    int sequence_ = 0;
     std::uint64_t frame_ = 0;
     SDL_Texture* softDot_ = nullptr;      // particles without a picture
     SDL_Texture* disc_ = nullptr;         // ellipses

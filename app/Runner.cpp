@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/audio/AudioService.hpp"
 #include "engine/backend/headless/HeadlessBackend.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Engine.hpp"
@@ -54,6 +55,13 @@ int runGame(const RunOptions& o, const BackendFactory& windowed) {
     }
     if (!backend) backend = std::make_unique<engine::HeadlessBackend>(engine.content().referenceResolution());
     engine.setBackend(backend.get());
+    if (!o.recordAudio.empty()) {
+        std::string error;
+        if (!engine.service<engine::AudioService>().startRecording(o.recordAudio, error)) {
+            engine.log().error("sound recording: " + error);
+            return 3;
+        }
+    }
 
     std::string first = o.scene;
     if (first.empty()) {
@@ -92,6 +100,7 @@ int runGame(const RunOptions& o, const BackendFactory& windowed) {
         }
         code = script->exitCode();
     }
+    engine.service<engine::AudioService>().stopRecording();
     engine.setBackend(nullptr);
     return code;
 }

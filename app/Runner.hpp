@@ -25,6 +25,7 @@ struct RunOptions {
     std::string scriptFile;  // empty: no script
     std::string logFile;
     std::string language;    // system language override ("pt", "en", ...)
+    std::string recordAudio; // empty: sound goes to the device (if any); else a WAV file gets it
     engine::PlatformKind platform = engine::PlatformKind::Desktop;
     std::uint32_t seed = 12345;
     std::optional<long> frames;

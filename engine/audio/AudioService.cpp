@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/AudioMixer.hpp"
+#include "engine/audio/WavWriter.hpp"
 #include "engine/content/ContentLibrary.hpp"
 
 namespace engine {
@@ -21,7 +23,36 @@ bool isSoundFile(const std::filesystem::path& p) {
 }
 }  // namespace
 
+struct AudioService::Recording {
+    explicit Recording(Log& log) : mixer(log) {}
+    AudioMixer mixer;
+    WavWriter file;
+    double start = 0;          // real time the recording began
+    std::uint64_t written = 0;  // sample frames so far
+    std::vector<float> block = std::vector<float>(2048);
+};
+
 AudioService::AudioService(Engine& engine) : engine_(engine) { scan(); }
+
+AudioService::~AudioService() { stopRecording(); }
+
+bool AudioService::startRecording(const std::filesystem::path& file, std::string& error) {
+    stopRecording();
+    auto r = std::make_unique<Recording>(engine_.log());
+    if (!r->file.open(file, r->mixer.sampleRate(), error)) return false;
+    r->start = now();
+    recording_ = std::move(r);
+    // The recording is where the sound goes now; the voices already playing are not in it.
+    output_ = &recording_->mixer;
+    return true;
+}
+
+void AudioService::stopRecording() {
+    if (!recording_) return;
+    if (output_ == &recording_->mixer) output_ = nullptr;
+    recording_->file.close();
+    recording_.reset();
+}
 
 void AudioService::scan() {
     const std::filesystem::path root = engine_.content().root();
@@ -158,6 +189,19 @@ std::size_t AudioService::playingCount() const {
 
 void AudioService::endOfFrame() {
     const double t = now();
+    if (Recording* r = recording_.get()) {
+        // Counted from the start, so that rounding never adds up over a long run.
+        auto due = std::uint64_t(std::max(0.0, std::round((t - r->start) * r->mixer.sampleRate())));
+        std::size_t frames = due > r->written ? std::size_t(due - r->written) : 0;
+        r->written += frames;
+        const std::size_t chunk = r->block.size() / 2;
+        for (std::size_t done = 0; done < frames;) {
+            std::size_t n = std::min(chunk, frames - done);
+            r->mixer.mix(r->block.data(), n);
+            r->file.write(r->block.data(), n);
+            done += n;
+        }
+    }
     std::erase_if(voices_, [&](const Voice& v) { return t + kEpsilon >= v.end; });
 }
 

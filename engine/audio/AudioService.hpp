@@ -3,7 +3,9 @@
 // talk to it; it keeps every voice's start in real time, so a clip plays for its length whatever
 // the time scale (a paused game still hears its sounds end), and it forwards each change to the
 // AudioOutput when a backend has set one. Looping voices play until they are stopped.
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +45,16 @@ public:
     /// Voices that are playing now.
     std::size_t playingCount() const;
 
-    /// Forgets the voices that have finished.
+    /// Writes the game's sound to a WAV file from now on instead of playing it: every frame
+    /// adds its own length of sound (in real time), so the recording of a scripted run is the
+    /// same every time. False with `error` when the file cannot be written.
+    bool startRecording(const std::filesystem::path& file, std::string& error);
+    void stopRecording();
+    bool isRecording() const { return recording_ != nullptr; }
+
+    /// Records the frame's sound; forgets the voices that have finished.
     void endOfFrame() override;
+    ~AudioService() override;
 
 private:
     struct Entry {
@@ -64,8 +74,11 @@ private:
     void scan();
     void reportOnce(const std::string& key, const std::string& message);
 
+    struct Recording;
+
     Engine& engine_;
     AudioOutput* output_ = nullptr;
+    std::unique_ptr<Recording> recording_;
     std::map<std::string, Entry, std::less<>> clips_;
     std::vector<std::string> reported_;
     std::vector<Voice> voices_;

@@ -1,5 +1,5 @@
-// Sound through SDL_mixer on SDL's dummy audio device, which plays in real time without
-// speakers: what the mixer's channels do for the audio model's voices.
+// Sound on SDL's dummy audio device, which plays in real time without speakers: the device pulls
+// the engine's mixer, and the scene's sources reach it through the backend.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,78 +61,31 @@ protected:
         c.file = file;
         return c;
     }
-    // Lets the dummy device play for a while, as frames would.
-    void play(int ms) {
-        for (int t = 0; t < ms; t += 10) {
-            SDL_Delay(10);
-            output->update();
-        }
-    }
     testing_support::ScratchDir dir;
     engine::Log log;
     std::unique_ptr<SdlAudioOutput> output;
 };
 
-TEST_F(SdlSound, VoicesPlayTheirLengthAtTheirVolumeAndStop) {
+// The dummy device pulls the mixer in real time, as speakers would.
+TEST_F(SdlSound, TheDevicePlaysVoicesInRealTime) {
     AudioClip beep = clip("beep", 0.15);
     output->play(1, beep, 0.5f, false);
-    output->play(2, beep, 1.0f, false);
+    output->play(2, beep, 1.0f, true);
     EXPECT_TRUE(output->isAudible(1));
-    EXPECT_EQ(output->channelVolume(1), MIX_MAX_VOLUME / 2);
+    EXPECT_FLOAT_EQ(output->volumeOf(1), 0.5f);
     output->setVolume(2, 0.25f);
-    EXPECT_EQ(output->channelVolume(2), MIX_MAX_VOLUME / 4);
+    EXPECT_FLOAT_EQ(output->volumeOf(2), 0.25f);
 
+    for (int t = 0; t < 2000 && output->isAudible(1); t += 10) SDL_Delay(10);
+    EXPECT_FALSE(output->isAudible(1));
+    EXPECT_TRUE(output->isAudible(2));  // the loop goes on
     output->stop(2);
     EXPECT_FALSE(output->isAudible(2));
-    EXPECT_TRUE(output->isAudible(1));
-    play(500);
-    EXPECT_FALSE(output->isAudible(1));
 
     // Calls for voices that are over, or that never were, change nothing.
     output->setVolume(1, 1);
     output->stop(77);
     output->setLoop(77, true);
-}
-
-TEST_F(SdlSound, ManyOneShotsAtOnce) {
-    AudioClip hit = clip("hit", 1.0);
-    const int many = 48;  // more than the mixer's first channels
-    for (int v = 1; v <= many; ++v) output->playOneShot(engine::VoiceId(v), hit, 0.3f);
-    int audible = 0;
-    for (int v = 1; v <= many; ++v) audible += output->isAudible(engine::VoiceId(v));
-    EXPECT_EQ(audible, many);
-    EXPECT_GE(output->channelCount(), many);
-}
-
-TEST_F(SdlSound, LoopingPlaysOnUntilTurnedOffThenFinishesThePass) {
-    AudioClip hum = clip("hum", 0.1);
-    output->play(1, hum, 1, true);
-    play(350);
-    EXPECT_TRUE(output->isAudible(1));  // more than three times its length
-
-    output->setLoop(1, false);
-    play(400);
-    EXPECT_FALSE(output->isAudible(1));
-
-    // Looping asked for while a voice plays once: it goes on past its end.
-    output->play(2, hum, 1, false);
-    output->setLoop(2, true);
-    play(350);
-    EXPECT_TRUE(output->isAudible(2));
-    output->stop(2);
-    EXPECT_FALSE(output->isAudible(2));
-}
-
-TEST_F(SdlSound, AClipThatCannotBeDecodedIsReportedOnceAndSilent) {
-    AudioClip broken;
-    broken.name = "broken";
-    broken.file = dir.path() / "broken.wav";
-    std::ofstream(broken.file) << "not a sound";
-    output->play(1, broken, 1, false);
-    output->play(2, broken, 1, false);
-    EXPECT_FALSE(output->isAudible(1));
-    EXPECT_FALSE(output->isAudible(2));
-    EXPECT_EQ(log.count("broken"), 1);
 }
 
 TEST(SdlSoundDevice, NoDeviceMeansSilenceAndOneLine) {
@@ -169,10 +122,10 @@ TEST(SdlSoundDevice, SourcesOfTheSceneAreHeardThroughTheBackend) {
     e.content().addScene("S", {{"objects", {{{"name", "Radio"}, {"components", {{{"type", "AudioSource"}, {"clip", "music"}, {"loop", true}, {"playOnAwake", true}}}}}}}});
     ASSERT_TRUE(e.loadSceneNow("S"));
     e.frame(1.0 / 60);
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(backend->audio()->mixer().audibleCount(), 1u);
     e.find("Radio")->getComponent<engine::AudioSource>()->stop();
     e.frame(1.0 / 60);
-    EXPECT_EQ(Mix_Playing(-1), 0);
+    EXPECT_EQ(backend->audio()->mixer().audibleCount(), 0u);
 
     e.setBackend(nullptr);
     backend.reset();

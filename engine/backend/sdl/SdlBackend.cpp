@@ -75,7 +75,6 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::pollEvents(Engine& engine) {
-    if (audio_) audio_->update();
     SDL_Event e;
     // Off the screen there is nothing to draw and nobody to answer: sleep until something
     // happens, waking now and then so that the game's clocks (and its music) go on. Behind

@@ -9,6 +9,10 @@ class ForeverRunController : public engine::Component {
 public:
     bool foreverRunSystem = false;
 
+    /// After the teleport out of the finale every sound of the player is silent, until a scene
+    /// loads again.
+    void StopVolumeAfterTeleport();
+
     static void describe(engine::TypeBuilder<ForeverRunController>& type);
 };
 

@@ -4,12 +4,14 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/Physics.hpp"
+#include "game/audio/SoundManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/finale/ForeverRunController.hpp"
 #include "game/input/InputController.hpp"
 #include "game/player/HackAttackController.hpp"
 #include "game/player/HackController.hpp"
 #include "game/player/PlayerHealthController.hpp"
+#include "game/player/PlayerMaterialHandler.hpp"
 #include "game/scenes/SceneManagementController.hpp"
 
 namespace game {
@@ -70,6 +72,8 @@ void PlayerController::start() {
     hack = getComponent<HackController>();
     health = getComponent<PlayerHealthController>();
     foreverRun = getComponent<ForeverRunController>();
+    materialHandler = getComponent<PlayerMaterialHandler>();
+    sound = getComponent<SoundManager>();
     hackAttackController = getComponentInChildren<HackAttackController>();
     if (game) game->getplayerHackAndSecurityStats();
 }

@@ -21,6 +21,8 @@ class HackController;
 class HackAttackController;
 class PlayerHealthController;
 class ForeverRunController;
+class PlayerMaterialHandler;
+class SoundManager;
 
 class PlayerController : public engine::Component {
 public:
@@ -38,6 +40,8 @@ public:
     engine::Ref<HackAttackController> hackAttackController;
     engine::Ref<PlayerHealthController> health;
     engine::Ref<ForeverRunController> foreverRun;
+    engine::Ref<PlayerMaterialHandler> materialHandler;
+    engine::Ref<SoundManager> sound;
 
     /// The target being walked to.
     engine::Vec2 clickPositionBefore{};

@@ -1,10 +1,12 @@
 #include "game/scenes/SceneManagementController.hpp"
 
 #include "engine/animation/Animator.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/camera/FollowCamera.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/RefCodec.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "game/audio/MusicManager.hpp"
 #include "game/camera/ConfinerController.hpp"
 #include "game/camera/ParallaxController.hpp"
 #include "game/core/Game.hpp"
@@ -82,6 +84,13 @@ void SceneManagementController::start() {
     confiner = getComponent<ConfinerController>();
     if (fadeObject && fadeObject->getBool("Fade")) fadeObject->setBool("Fade", false);
     restoreConfinerByName();
+    // A finale started again begins on the second part's track, not where the escape left off.
+    if (engine().activeSceneName() == scenes::kFinale)
+        if (MusicManager* music = MusicManager::find(engine())) {
+            if (music->Music_ForeverRun_Escape && music->Music_ForeverRun_Escape->isPlaying())
+                music->StopMusic(music->Music_ForeverRun_Escape.get());
+            if (music->Music_Menu && music->Music_Menu->isPlaying()) music->StopMusic(music->Music_Menu.get());
+        }
     verifyConfinerAtServerRoom();
     reloadEnemyList();
     updateDoorLights();

@@ -1,0 +1,151 @@
+#include "game/player/PlayerMaterialHandler.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
+#include "engine/core/TypeRegistry.hpp"
+#include "engine/render/Material.hpp"
+#include "game/core/Game.hpp"
+#include "game/player/PlayerController.hpp"
+#include "game/player/PlayerHealthController.hpp"
+#include "game/scenes/SceneNames.hpp"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(PlayerMaterialHandler)
+
+namespace {
+constexpr const char* kFade = "_FadeAmount";
+constexpr const char* kChromAmount = "_ChromAberrAmount";
+constexpr const char* kChromAlpha = "_ChromAberrAlpha";
+constexpr const char* kGlitch = "_GlitchAmount";
+constexpr const char* kGlow = "_Glow";
+constexpr const char* kOutline = "_OutlineAlpha";
+
+constexpr float kShown = -0.1f, kGone = 1.0f;
+constexpr float kMaterializeRate = 0.5f;  // 1 to -0.1 in 2.2 s
+constexpr float kTeleportRate = 0.2f;     // -0.1 to 1 in 5.5 s
+
+// The hidden look, and the plain one it goes back to.
+struct HideProperty {
+    const char* name;
+    float hidden, shown;
+};
+constexpr HideProperty kHideLook[] = {
+    {"_Glow", 6, 0},
+    {"_OutlineAlpha", 1, 0},
+    {"_NegativeAmount", 0.05f, 0},
+    {"_HologramStripesAmount", 0.135f, 0},
+    {"_FlickerPercent", 0.035f, 0},
+    {"_WaveAmount", 16.6f, 0},
+    {"_WaveSpeed", 5.1f, 0},
+};
+}  // namespace
+
+void PlayerMaterialHandler::describe(engine::TypeBuilder<PlayerMaterialHandler>& type) {
+    using P = PlayerMaterialHandler;
+    type.field("fadeamount", &P::fadeamount)
+        .field("speed", &P::speed)
+        .field("speedRespawn", &P::speedRespawn)
+        .field("teleportAmount", &P::teleportAmount)
+        .field("respawnWasCompleted", &P::respawnWasCompleted)
+        .field("teleportWasInitiated", &P::teleportWasInitiated)
+        .operation("setDefaultEffect", &P::setDefaultEffect)
+        .operation("setTeleportMode", &P::setTeleportMode);
+}
+
+void PlayerMaterialHandler::start() {
+    player = getComponent<PlayerController>();
+    health = getComponent<PlayerHealthController>();
+    mat = getComponent<engine::Material>();
+    if (engine().activeSceneName() == scenes::kTutorial) {
+        // The player is not there yet: it materializes.
+        respawnWasCompleted = false;
+        set(kFade, kGone);
+    }
+}
+
+void PlayerMaterialHandler::update() {
+    if (!mat) return;
+    setDeathEffects();
+    setHideEffects();
+    setRespawnEffect();
+    setTeleportEffect();
+}
+
+bool PlayerMaterialHandler::dead() const { return health && health->Life <= 0; }
+
+float PlayerMaterialHandler::fade() const { return mat ? mat->getFloat(kFade) : 0.0f; }
+
+void PlayerMaterialHandler::set(const char* property, float value) {
+    if (mat) mat->setFloat(property, value);
+}
+
+void PlayerMaterialHandler::setDeathEffects() {
+    if (!dead()) return;
+    if (fade() <= kGone) {
+        speed = engine::moveTowards(speed, kGone, fadeamount * engine().time().deltaTime());
+        set(kFade, speed);
+    }
+    if (fade() >= kGone) set(kFade, kGone);
+    set(kChromAmount, 0.022f);
+    set(kChromAlpha, 0);
+    set(kGlitch, 13.6f);
+}
+
+void PlayerMaterialHandler::setHideEffects() {
+    if (dead()) return;
+    Game* game = player ? player->game.get() : nullptr;
+    if (game && game->isForeverRunActive()) return;
+    bool hidden = player && player->Hiding;
+    for (const HideProperty& p : kHideLook) set(p.name, hidden ? p.hidden : p.shown);
+}
+
+void PlayerMaterialHandler::setRespawnEffect() {
+    if (engine().activeSceneName() != scenes::kTutorial) return;
+    if (respawnWasCompleted) {
+        set(kChromAmount, 0);
+        set(kGlitch, 0);
+        return;
+    }
+    if (fade() <= kGone) {
+        speedRespawn = engine::moveTowards(speedRespawn, kShown, kMaterializeRate * engine().time().deltaTime());
+        set(kFade, speedRespawn);
+    }
+    if (fade() <= kShown) {
+        set(kFade, kShown);
+        respawnWasCompleted = true;
+        speedRespawn = 1;
+    }
+    set(kChromAmount, 0.022f);
+    set(kGlitch, 14);
+}
+
+void PlayerMaterialHandler::setTeleportEffect() {
+    if (!teleportWasInitiated) return;
+    if (fade() < kGone) {
+        teleportAmount = engine::moveTowards(teleportAmount, kGone, kTeleportRate * engine().time().deltaTime());
+        set(kFade, teleportAmount);
+    } else {
+        set(kFade, kGone);
+    }
+    set(kOutline, 1);
+    set(kGlow, 50);
+    set(kChromAmount, 0.016f);
+    set(kGlitch, 20);
+}
+
+void PlayerMaterialHandler::setDefaultEffect() {
+    speed = 0.1f;
+    set(kFade, kShown);
+    set(kChromAmount, 0);
+    set(kChromAlpha, 0);
+    set(kGlitch, 0);
+    set(kGlow, 0);
+}
+
+engine::Routine PlayerMaterialHandler::setTeleportMode(float time) {
+    co_await engine::seconds(time);
+    teleportWasInitiated = true;
+}
+
+}  // namespace game

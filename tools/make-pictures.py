@@ -1,233 +1,294 @@
-#!/usr/bin/env python3
-"""Draws the game's pictures (the virtual-world player, level backgrounds, floor, passages) as PNG
-files under content/pictures/. Pixel art from a few rectangles and circles, so that the levels
-look like a game before painted art replaces them. Run: tools/make-pictures.py
+#!/usr/bin/python3
+"""Renders the game's pictures from the SVG drawings in art/pictures/ (edit those in Inkscape) to
+PNG files under content/pictures/ and content/tilemaps/.
+
+A still picture is one SVG rendered by rsvg-convert at its size. A character is one SVG drawn at
+rest whose limbs are groups with a pivot; this script poses those groups frame by frame (angles,
+a leaning trunk, feet placed on the ground by two-bone reach), renders every frame and lays the
+frames out as a sprite sheet with Pillow: one row per animation, frames left to right, in the
+order the animations in content/animations/ count them.
+
+Needs Debian's librsvg2-bin and python3-pil.
+Usage: tools/make-pictures.py [NAME ...]      (default: every picture)
 """
+import copy
+import io
 import math
 import os
-import struct
-import zlib
+import shutil
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "pictures")
+from PIL import Image
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ART = os.path.join(ROOT, "art", "pictures")
+PICTURES = os.path.join(ROOT, "content", "pictures")
+TILEMAPS = os.path.join(ROOT, "content", "tilemaps")
 
-class Canvas:
-    def __init__(self, w, h, fill=(0, 0, 0, 0)):
-        self.w, self.h = w, h
-        self.px = bytearray(bytes(fill) * (w * h))
-
-    def rect(self, x0, y0, x1, y1, c):
-        x0, y0 = max(0, int(x0)), max(0, int(y0))
-        x1, y1 = min(self.w, int(x1)), min(self.h, int(y1))
-        if x1 <= x0 or y1 <= y0:
-            return
-        row = bytes(c) * (x1 - x0)
-        for y in range(y0, y1):
-            i = (y * self.w + x0) * 4
-            self.px[i:i + len(row)] = row
-
-    def circle(self, cx, cy, r, c):
-        for y in range(int(cy - r), int(cy + r) + 1):
-            dy = y + 0.5 - cy
-            if abs(dy) > r:
-                continue
-            dx = math.sqrt(r * r - dy * dy)
-            self.rect(cx - dx, y, cx + dx, y + 1, c)
-
-    def line(self, x0, y0, x1, y1, width, c):
-        steps = int(max(abs(x1 - x0), abs(y1 - y0))) + 1
-        for i in range(steps + 1):
-            t = i / steps
-            x, y = x0 + (x1 - x0) * t, y0 + (y1 - y0) * t
-            self.rect(x - width / 2, y - width / 2, x + width / 2, y + width / 2, c)
-
-    def blit(self, other, ox, oy):
-        for y in range(other.h):
-            for x in range(other.w):
-                i = (y * other.w + x) * 4
-                if other.px[i + 3]:
-                    j = ((oy + y) * self.w + ox + x) * 4
-                    self.px[j:j + 4] = other.px[i:i + 4]
-
-    def png(self):
-        raw = bytearray()
-        stride = self.w * 4
-        for y in range(self.h):
-            raw.append(0)
-            raw.extend(self.px[y * stride:(y + 1) * stride])
-
-        def chunk(kind, payload):
-            return struct.pack(">I", len(payload)) + kind + payload + struct.pack(">I", zlib.crc32(kind + payload))
-
-        ihdr = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+SVG = "http://www.w3.org/2000/svg"
+ET.register_namespace("", SVG)
+ET.register_namespace("inkscape", "http://www.inkscape.org/namespaces/inkscape")
+ET.register_namespace("xlink", "http://www.w3.org/1999/xlink")
 
 
-def save(name, canvas, folder=ROOT):
+def render_svg(data, width, height):
+    """An SVG document (bytes) rendered at width x height pixels."""
+    p = subprocess.run(["rsvg-convert", "-w", str(width), "-h", str(height), "-f", "png"],
+                       input=data, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    if p.returncode:
+        sys.exit("make-pictures: rsvg-convert failed: %s" % p.stderr.decode().strip())
+    return Image.open(io.BytesIO(p.stdout)).convert("RGBA")
+
+
+def render_file(name, width=None, height=None, replace=None):
+    with open(os.path.join(ART, name + ".svg"), "rb") as f:
+        data = f.read()
+    for old, new in (replace or {}).items():
+        data = data.replace(old.encode(), new.encode())
+    root = ET.fromstring(data)
+    width = width or int(float(root.get("width")))
+    height = height or int(float(root.get("height")))
+    return render_svg(data, width, height)
+
+
+def save(image, name, folder=PICTURES):
     os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, name), "wb") as f:
-        f.write(canvas.png())
+    path = os.path.join(folder, name)
+    image.save(path, "PNG", optimize=True)
+    print("%s: %dx%d, %d bytes" % (os.path.relpath(path, ROOT), image.width, image.height, os.path.getsize(path)))
 
 
-def rgba(hex_, a=255):
-    hex_ = hex_.lstrip("#")
-    return (int(hex_[0:2], 16), int(hex_[2:4], 16), int(hex_[4:6], 16), a)
+def point(text):
+    x, y = text.split(",")
+    return float(x), float(y)
 
 
-# --- the player in the virtual world: a glowing avatar facing left (the game turns it by scale) ---
+class Rig:
+    """A character drawing whose groups can be posed. Angles are in degrees, clockwise on screen;
+    for a character facing left a positive thigh or arm angle swings the limb forward."""
 
-FW, FH = 64, 96
-SKIN, SUIT, GLOW, VISOR, DARK = rgba("#9be8bd"), rgba("#1f6b45"), rgba("#8fffc4"), rgba("#0b2417"), rgba("#0f3a25")
+    def __init__(self, name, replace=None):
+        with open(os.path.join(ART, name + ".svg"), "rb") as f:
+            data = f.read()
+        for old, new in (replace or {}).items():
+            data = data.replace(old.encode(), new.encode())
+        self.tree = ET.fromstring(data)
+        self.width = int(float(self.tree.get("width")))
+        self.height = int(float(self.tree.get("height")))
+        self.groups = {g.get("id"): g for g in self.tree.iter("{%s}g" % SVG) if g.get("id")}
 
+    def pivot(self, gid):
+        return point(self.groups[gid].get("data-pivot"))
 
-def avatar(pose, phase):
-    """pose: idle, walk, run, stealth, hide; phase: 0..1 through the cycle."""
-    c = Canvas(FW, FH)
-    crouch = 14 if pose == "stealth" else 0
-    bob = int(2 * math.sin(phase * 2 * math.pi)) if pose == "idle" else 0
-    head_y = 18 + crouch + bob
-    stride = {"idle": 0, "walk": 9, "run": 15, "stealth": 7, "hide": 0}[pose]
-    swing = math.sin(phase * 2 * math.pi)
-    hip_x, hip_y = 32, 60 + crouch // 2
-    # legs
-    for sign, col in ((1, DARK), (-1, SUIT)):
-        foot_x = hip_x + sign * swing * stride
-        lift = max(0.0, sign * math.cos(phase * 2 * math.pi)) * (6 if pose == "run" else 3 if stride else 0)
-        c.line(hip_x, hip_y, foot_x, 92 - lift, 8, col)
-        c.rect(foot_x - 7, 88 - lift, foot_x + 3, 94 - lift, VISOR)
-    # body, leaning forward (left) when running
-    lean = -6 if pose == "run" else -3 if pose == "stealth" else 0
-    c.line(hip_x, hip_y, hip_x + lean, head_y + 14, 18, SUIT)
-    c.rect(hip_x + lean - 9, head_y + 20, hip_x + lean + 9, head_y + 24, GLOW)  # chest light
-    # arms
-    for sign, col in ((1, DARK), (-1, SUIT)):
-        hand_x = hip_x + lean - sign * swing * stride * 0.8
-        c.line(hip_x + lean, head_y + 18, hand_x, hip_y - 4 + (6 if pose == "stealth" else 0), 6, col)
-    # head with a visor on the left (facing side)
-    c.circle(hip_x + lean, head_y, 11, SKIN)
-    c.rect(hip_x + lean - 11, head_y - 4, hip_x + lean + 1, head_y + 3, VISOR)
-    if pose == "hide":
-        # a see-through silhouette: keep one pixel in two
-        for y in range(FH):
-            for x in range(FW):
-                i = (y * FW + x) * 4
-                if c.px[i + 3] and (x + y) % 2:
-                    c.px[i + 3] = 0
-                elif c.px[i + 3]:
-                    c.px[i + 3] = 150
-    return c
+    def end(self, gid):
+        return point(self.groups[gid].get("data-end"))
 
+    def reach(self, thigh, shin, target, offset):
+        """Angles for `thigh` and `shin` that put the shin's end on `target` (frame coordinates),
+        the knee bending forward, with the body moved by `offset`."""
+        hx, hy = self.pivot(thigh)
+        hx, hy = hx + offset[0], hy + offset[1]
+        kx, ky = self.pivot(shin)
+        ax, ay = self.end(shin)
+        l1 = math.hypot(kx - (hx - offset[0]), ky - (hy - offset[1]))
+        l2 = math.hypot(ax - kx, ay - ky)
+        dx, dy = target[0] - hx, target[1] - hy
+        d = max(abs(l1 - l2) + 0.01, min(l1 + l2 - 0.01, math.hypot(dx, dy)))
+        phi = math.degrees(math.atan2(-dx, dy))
+        alpha = math.degrees(math.acos((l1 * l1 + d * d - l2 * l2) / (2 * l1 * d)))
+        beta = math.degrees(math.acos((l2 * l2 + d * d - l1 * l1) / (2 * l2 * d)))
+        return phi + alpha, -(alpha + beta)
 
-def player_sheet():
-    poses = [("idle", 2), ("walk", 4), ("run", 4), ("stealth", 4), ("hide", 1)]
-    cols = 4
-    sheet = Canvas(FW * cols, FH * len(poses))
-    for row, (pose, n) in enumerate(poses):
-        for i in range(n):
-            sheet.blit(avatar(pose, i / n), i * FW, row * FH)
-    save("player.png", sheet)
+    def pose(self, **p):
+        """The drawing in a pose: `dx`, `dy` and `turn` move the whole body (turning about its
+        pivot), `lean` turns the trunk about the body's pivot, a group's id gives its angle, and
+        `foot_f`/`foot_b` place the ankles (the leg angles are then worked out). `opacity`,
+        `show` and `hide` (lists of ids) change what is seen; `scale_y` squashes the body."""
+        tree = copy.deepcopy(self.tree)
+        groups = {g.get("id"): g for g in tree.iter("{%s}g" % SVG) if g.get("id")}
+        angles = {k: v for k, v in p.items() if k in groups}
+        offset = (p.get("dx", 0), p.get("dy", 0))
+        for side in ("f", "b"):
+            if "foot_" + side in p and "thigh_" + side in groups:
+                angles["thigh_" + side], angles["shin_" + side] = self.reach(
+                    "thigh_" + side, "shin_" + side, p["foot_" + side], offset)
+                if "sole_" + side in groups:  # a placed foot stays flat on the ground
+                    angles.setdefault("sole_" + side, -(angles["thigh_" + side] + angles["shin_" + side]))
+        for gid, a in angles.items():
+            if gid == "body":
+                continue
+            px, py = self.pivot(gid)
+            self._append(groups[gid], "rotate(%.3f %.3f %.3f)" % (a, px, py))
+        lean = p.get("lean", 0)
+        if lean and "body" in groups:
+            px, py = self.pivot("body")
+            for g in groups.values():
+                if g.get("data-role") == "upper":
+                    self._append(g, "rotate(%.3f %.3f %.3f)" % (lean, px, py))
+        body = groups.get("body")
+        if body is not None:
+            px, py = self.pivot("body")
+            t = "translate(%.3f %.3f)" % offset
+            if p.get("turn"):
+                t += " rotate(%.3f %.3f %.3f)" % (p["turn"], px, py)
+            if p.get("scale_y"):
+                t += " translate(0 %.3f) scale(1 %.3f) translate(0 %.3f)" % (self.height, p["scale_y"], -self.height)
+            self._append(body, t)
+            if "opacity" in p:
+                body.set("opacity", "%.3f" % p["opacity"])
+        for gid, attrs in p.get("attrs", {}).items():
+            for k, v in attrs.items():
+                if k == "transform":
+                    self._append(groups[gid], v)
+                else:
+                    groups[gid].set(k, str(v))
+        for gid in p.get("show", []):
+            groups[gid].set("display", "inline")
+        for gid in p.get("hide", []):
+            groups[gid].set("display", "none")
+        return render_svg(ET.tostring(tree), self.width, self.height)
 
-
-# --- level pictures ---
-
-def backdrop_far():
-    w, h = 1024, 512
-    c = Canvas(w, h, rgba("#06100b"))
-    for i in range(h):  # a faint glow towards the horizon
-        g = int(10 + 22 * (i / h) ** 2)
-        c.rect(0, i, w, i + 1, (3, g, g // 2 + 4, 255))
-    x = 0
-    k = 0
-    while x < w:
-        bw = 40 + (k * 37) % 60
-        bh = 120 + (k * 53) % 220
-        c.rect(x, h - bh, x + bw, h, rgba("#0b2a1b"))
-        for wy in range(h - bh + 10, h - 10, 18):
-            for wx in range(x + 6, x + bw - 6, 12):
-                if (wx * 7 + wy * 3 + k) % 5 == 0:
-                    c.rect(wx, wy, wx + 5, wy + 8, rgba("#3fae6a", 200))
-        x += bw + 8
-        k += 1
-    save("backdrop_far.png", c)
-
-
-def backdrop_mid():
-    w, h = 1024, 400
-    c = Canvas(w, h)
-    for k, x in enumerate(range(20, w, 140)):
-        c.rect(x, 60, x + 90, h, rgba("#10301f"))  # server racks
-        for y in range(80, h - 10, 22):
-            c.rect(x + 8, y, x + 82, y + 14, rgba("#0a1f14"))
-            c.rect(x + 70, y + 4, x + 76, y + 10, rgba("#3fae6a") if (y // 22 + k) % 3 else rgba("#d6f25a"))
-    save("backdrop_mid.png", c)
-
-
-def cables_near():
-    w, h = 1024, 200
-    c = Canvas(w, h)
-    for k in range(5):
-        y0 = 20 + k * 30
-        pts = [(x, y0 + 40 * math.sin(x / 90 + k)) for x in range(0, w + 8, 8)]
-        for (x0, ya), (x1, yb) in zip(pts, pts[1:]):
-            c.line(x0, ya, x1, yb, 5, rgba("#06140c", 230))
-    save("cables_near.png", c)
+    @staticmethod
+    def _append(g, transform):
+        old = g.get("transform")
+        g.set("transform", (old + " " if old else "") + transform)
 
 
-def floor_tile():
-    c = Canvas(64, 64, rgba("#0f2a1c"))
-    c.rect(0, 0, 64, 6, rgba("#3fae6a"))
-    c.rect(0, 6, 64, 8, rgba("#1d5c3a"))
-    for x in range(0, 64, 16):
-        c.rect(x, 8, x + 1, 64, rgba("#0a1d13"))
-    save("floor.png", c)
+def sheet(rows, width, height, columns):
+    """Frames (rows of PIL images) laid out as a sprite sheet, `columns` frames a row."""
+    out = Image.new("RGBA", (width * columns, height * len(rows)))
+    for r, frames in enumerate(rows):
+        assert len(frames) <= columns, "a row of %d frames in a %d-column sheet" % (len(frames), columns)
+        for c, im in enumerate(frames):
+            out.alpha_composite(im, (c * width, r * height))
+    return out
 
 
-def wall_tile():
-    c = Canvas(64, 64, rgba("#0c2016"))
-    for y in range(0, 64, 16):
-        c.rect(0, y, 64, y + 2, rgba("#163d28"))
-    save("wall.png", c)
+def cycle(n, f):
+    return [f(i / n) for i in range(n)]
 
 
-def passage():
-    c = Canvas(96, 160)
-    c.rect(0, 0, 96, 160, rgba("#0b2417"))
-    c.rect(8, 8, 88, 160, rgba("#000000", 255))
-    for y in range(8, 160, 8):
-        a = int(60 + 150 * (1 - y / 160))
-        c.rect(10, y, 86, y + 3, (63, 174, 106, a))
-    c.rect(0, 0, 96, 6, rgba("#8fffc4"))
-    save("passage.png", c)
+# --- Vovodevoru in the virtual world ---------------------------------------------------------
+# Rows (64 x 96 frames, 4 a row): idle 2, walk 4, run 4, stealth 4, hide 1, hack 4, death 4,
+# interact 2. The first five are what the player's animations have always counted.
+
+GROUND = 93.5  # the soles' line in the player's frame
 
 
-def level_tiles():
-    """The virtual world's tile set: 1 floor top, 2 floor, 3 wall, 4 ledge (64 x 64 each)."""
-    c = Canvas(256, 64)
-    c.rect(0, 0, 64, 64, rgba("#0f2a1c"))
-    c.rect(0, 0, 64, 6, rgba("#3fae6a"))
-    c.rect(0, 6, 64, 9, rgba("#1d5c3a"))
-    c.rect(64, 0, 128, 64, rgba("#0c2217"))
-    for x in range(64, 128, 16):
-        c.rect(x, 0, x + 1, 64, rgba("#0a1d13"))
-    c.rect(128, 0, 192, 64, rgba("#0c2016"))
-    for y in range(0, 64, 16):
-        c.rect(128, y, 192, y + 2, rgba("#163d28"))
-    c.rect(128, 0, 131, 64, rgba("#2b7a50"))
-    c.rect(192, 0, 256, 20, rgba("#1d5c3a"))
-    c.rect(192, 0, 256, 4, rgba("#8fffc4"))
-    # Beside the maps that use it, since a map names its tile picture relative to itself.
-    save("level_tiles.png", c, os.path.join(ROOT, "..", "tilemaps"))
+def walker(rig, ground, stride, lift, bob, lean=0, arms=20, elbow=10, crouch=0, hip=(32, 57)):
+    def frame(t):
+        s = math.sin(2 * math.pi * t)
+        c = math.cos(2 * math.pi * t)
+        dy = crouch - bob * abs(c)
+        feet = {}
+        for side, sign in (("f", 1), ("b", -1)):
+            x = hip[0] - sign * stride * s
+            up = max(0.0, sign * c) * lift
+            feet["foot_" + side] = (x, ground - 4.5 - up)
+        return rig.pose(dy=dy, lean=lean, arm_f=-arms * s, arm_b=arms * s,
+                        fore_f=elbow + max(0, -arms * s) * 0.4, fore_b=elbow + max(0, arms * s) * 0.4, **feet)
+    return frame
+
+
+def player():
+    rig = Rig("player")
+    feet = dict(foot_f=(31, GROUND - 4.5), foot_b=(33, GROUND - 4.5))
+    idle = [rig.pose(dy=0, fore_f=6, fore_b=6, **feet), rig.pose(dy=1, lean=-1, arm_f=2, fore_f=10, arm_b=-2, fore_b=10, **feet)]
+    walk = cycle(4, walker(rig, GROUND, 9, 4, 1.2, lean=-3, arms=24, elbow=12))
+    run = cycle(4, walker(rig, GROUND, 14, 8, 2.5, lean=-12, arms=50, elbow=70))
+    stealth = cycle(4, walker(rig, GROUND, 8, 3, 0.6, lean=-22, arms=14, elbow=60, crouch=11))
+    hide = [rig.pose(dx=5, dy=15, lean=-16, arm_f=50, fore_f=95, arm_b=35, fore_b=105, opacity=0.55,
+                     foot_f=(27, GROUND - 4.5), foot_b=(40, GROUND - 4.5))]
+    # The hack: a reach forward with the hand glowing, then back.
+    hack = [rig.pose(lean=-4, arm_f=40, fore_f=30, **feet),
+            rig.pose(lean=-8, arm_f=80, fore_f=10, arm_b=-20, **feet),
+            rig.pose(lean=-10, arm_f=95, fore_f=0, arm_b=-30, **feet),
+            rig.pose(lean=-6, arm_f=60, fore_f=20, arm_b=-10, **feet)]
+    # Falling down: the knees give, he kneels and slumps forward.
+    death = [rig.pose(dy=3, lean=8, arm_f=-30, arm_b=30, fore_f=40, **feet),
+             rig.pose(dy=12, lean=4, arm_f=-20, arm_b=-30, fore_f=30, foot_f=(26, GROUND - 4.5), foot_b=(38, GROUND - 4.5)),
+             rig.pose(dx=2, dy=24, lean=-20, arm_f=10, arm_b=-10, fore_f=20, foot_f=(22, GROUND - 4.5), foot_b=(44, GROUND - 1)),
+             rig.pose(dx=9, dy=27, lean=-36, arm_f=30, arm_b=20, fore_f=10, fore_b=10, foot_f=(26, GROUND - 4.5), foot_b=(50, GROUND - 1))]
+    interact = [rig.pose(lean=-2, arm_f=70, fore_f=40, arm_b=10, fore_b=20, **feet),
+                rig.pose(lean=-2, arm_f=60, fore_f=55, arm_b=10, fore_b=20, **feet)]
+    save(sheet([idle, walk, run, stealth, hide, hack, death, interact], 64, 96, 4), "player.png")
+
+
+# --- guards ------------------------------------------------------------------------------------
+# Rows (96 x 96 frames, 4 a row): patrol 4, notice 2, attack 4, stun 2, hacked 4.
+
+GUARD_GROUND = 94
+HOLOGRAM = {"#8a96a8": "#8ff8ff", "#3d4656": "#1d8aa6", "#5a6474": "#4cc6e0", "#262c37": "#0e4d66",
+            "#1c2129": "#0a3648", "#2b313c": "#11586f", "#b9c4d4": "#c8fcff", "#404a5a": "#2490aa",
+            "#5b6576": "#3fb2cc"}
+HACKED = {"#ff3b3b": "#6dffb0", "#c4323a": "#2fbf6f"}
+
+
+def scanlines(im, every=3, line=0.45, rest=0.85):
+    """A hologram's look: see-through, every `every`-th row of pixels dimmer."""
+    px = im.load()
+    for y in range(im.height):
+        k = line if y % every == 0 else rest
+        for x in range(im.width):
+            r, g, b, a = px[x, y]
+            px[x, y] = (r, g, b, int(a * k))
+    return im
+
+
+def guard_rows(rig, hacked_rig):
+    extra = {}
+    feet = dict(foot_f=(45, GUARD_GROUND - 5.5), foot_b=(51, GUARD_GROUND - 5.5))
+    patrol = cycle(4, walker(rig, GUARD_GROUND, 8, 4, 1.0, lean=-2, arms=16, elbow=8, hip=(48, 58)))
+    notice = [rig.pose(lean=3, arm_f=10, show=["alert"], **feet, **extra),
+              rig.pose(dy=1, lean=-4, arm_f=25, fore_f=20, show=["alert"], **feet, **extra)]
+    attack = [rig.pose(lean=-2, arm_f=45, fore_f=30, **feet, **extra),
+              rig.pose(lean=-4, arm_f=90, fore_f=0, arm_b=-15, **feet, **extra),
+              rig.pose(lean=-4, arm_f=90, fore_f=0, arm_b=-15, show=["flash"], **feet, **extra),
+              rig.pose(lean=4, arm_f=80, fore_f=-10, arm_b=-5, **feet, **extra)]
+    stun = [rig.pose(dy=4, lean=12, arm_f=-20, arm_b=25, fore_f=30, show=["sparks"],
+                     foot_f=(42, GUARD_GROUND - 5.5), foot_b=(55, GUARD_GROUND - 5.5), **extra),
+            rig.pose(dy=5, lean=9, arm_f=-10, arm_b=35, fore_f=40,
+                     foot_f=(42, GUARD_GROUND - 5.5), foot_b=(55, GUARD_GROUND - 5.5), **extra)]
+    hacked = cycle(4, walker(hacked_rig, GUARD_GROUND, 8, 4, 1.0, lean=-2, arms=16, elbow=8, hip=(48, 58)))
+    return [patrol, notice, attack, stun, hacked]
+
+
+def guards():
+    sniper = {'<g id="rifle" display="none">': '<g id="rifle">', '<g id="blaster">': '<g id="blaster" display="none">',
+              '<g id="flash" display="none">': '<g id="flash" display="none" transform="translate(0 17)">'}  # at the muzzle
+    for name, replace, holo in (("guard_sentinel", {}, False), ("guard_sniper", sniper, False),
+                                ("guard_hologram", HOLOGRAM, True)):
+        rig = Rig("guard", replace)
+        hacked = Rig("guard", dict(replace, **HACKED))
+        rows = guard_rows(rig, hacked)
+        if holo:
+            rows = [[scanlines(im) for im in row] for row in rows]
+        save(sheet(rows, 96, 96, 4), name + ".png")
+
+
+# --- portraits for the dialogue box ------------------------------------------------------------
+
+def portraits():
+    for name in ("vovodevoru", "vizav", "divu"):
+        im = render_file(os.path.join("portraits", name))
+        if name == "vizav":
+            im = scanlines(im, every=4, line=0.7, rest=1.0)
+        save(im, "portrait_%s.png" % name)
+
+
+PICTURE_SETS = {"player": player, "guards": guards, "portraits": portraits}
 
 
 def main():
-    level_tiles()
-    player_sheet()
-    backdrop_far()
-    backdrop_mid()
-    cables_near()
-    floor_tile()
-    wall_tile()
-    passage()
+    if not shutil.which("rsvg-convert"):
+        sys.exit("make-pictures: rsvg-convert is missing (apt-get install librsvg2-bin)")
+    names = sys.argv[1:] or list(PICTURE_SETS)
+    for name in names:
+        if name not in PICTURE_SETS:
+            sys.exit("make-pictures: no picture set %r (sets: %s)" % (name, ", ".join(PICTURE_SETS)))
+        PICTURE_SETS[name]()
 
 
 if __name__ == "__main__":

@@ -177,7 +177,9 @@ def cycle(n, f):
 GROUND = 93.5  # the soles' line in the player's frame
 
 
-def walker(rig, ground, stride, lift, bob, lean=0, arms=20, elbow=10, crouch=0, hip=(32, 57)):
+def walker(rig, ankle, stride, lift, bob, lean=0, arms=20, elbow=10, crouch=0, hip=(32, 57)):
+    """A walking cycle: the feet swing `stride` before and behind the hip on the ankles' line,
+    the one in the air lifted by up to `lift`, the body bobbing by `bob`."""
     def frame(t):
         s = math.sin(2 * math.pi * t)
         c = math.cos(2 * math.pi * t)
@@ -186,7 +188,7 @@ def walker(rig, ground, stride, lift, bob, lean=0, arms=20, elbow=10, crouch=0, 
         for side, sign in (("f", 1), ("b", -1)):
             x = hip[0] - sign * stride * s
             up = max(0.0, sign * c) * lift
-            feet["foot_" + side] = (x, ground - 4.5 - up)
+            feet["foot_" + side] = (x, ankle - up)
         return rig.pose(dy=dy, lean=lean, arm_f=-arms * s, arm_b=arms * s,
                         fore_f=elbow + max(0, -arms * s) * 0.4, fore_b=elbow + max(0, arms * s) * 0.4, **feet)
     return frame
@@ -196,9 +198,9 @@ def player():
     rig = Rig("player")
     feet = dict(foot_f=(31, GROUND - 4.5), foot_b=(33, GROUND - 4.5))
     idle = [rig.pose(dy=0, fore_f=6, fore_b=6, **feet), rig.pose(dy=1, lean=-1, arm_f=2, fore_f=10, arm_b=-2, fore_b=10, **feet)]
-    walk = cycle(4, walker(rig, GROUND, 9, 4, 1.2, lean=-3, arms=24, elbow=12))
-    run = cycle(4, walker(rig, GROUND, 14, 8, 2.5, lean=-12, arms=50, elbow=70))
-    stealth = cycle(4, walker(rig, GROUND, 8, 3, 0.6, lean=-22, arms=14, elbow=60, crouch=11))
+    walk = cycle(4, walker(rig, GROUND - 4.5, 9, 4, 1.2, lean=-3, arms=24, elbow=12))
+    run = cycle(4, walker(rig, GROUND - 4.5, 14, 8, 2.5, lean=-12, arms=50, elbow=70))
+    stealth = cycle(4, walker(rig, GROUND - 4.5, 8, 3, 0.6, lean=-22, arms=14, elbow=60, crouch=11))
     hide = [rig.pose(dx=5, dy=15, lean=-16, arm_f=50, fore_f=95, arm_b=35, fore_b=105, opacity=0.55,
                      foot_f=(27, GROUND - 4.5), foot_b=(40, GROUND - 4.5))]
     # The hack: a reach forward with the hand glowing, then back.
@@ -240,7 +242,7 @@ def scanlines(im, every=3, line=0.45, rest=0.85):
 def guard_rows(rig, hacked_rig):
     extra = {}
     feet = dict(foot_f=(45, GUARD_GROUND - 5.5), foot_b=(51, GUARD_GROUND - 5.5))
-    patrol = cycle(4, walker(rig, GUARD_GROUND, 8, 4, 1.0, lean=-2, arms=16, elbow=8, hip=(48, 58)))
+    patrol = cycle(4, walker(rig, GUARD_GROUND - 5.5, 8, 4, 1.0, lean=-2, arms=16, elbow=8, hip=(48, 58)))
     notice = [rig.pose(lean=3, arm_f=10, show=["alert"], **feet, **extra),
               rig.pose(dy=1, lean=-4, arm_f=25, fore_f=20, show=["alert"], **feet, **extra)]
     attack = [rig.pose(lean=-2, arm_f=45, fore_f=30, **feet, **extra),
@@ -251,7 +253,7 @@ def guard_rows(rig, hacked_rig):
                      foot_f=(42, GUARD_GROUND - 5.5), foot_b=(55, GUARD_GROUND - 5.5), **extra),
             rig.pose(dy=5, lean=9, arm_f=-10, arm_b=35, fore_f=40,
                      foot_f=(42, GUARD_GROUND - 5.5), foot_b=(55, GUARD_GROUND - 5.5), **extra)]
-    hacked = cycle(4, walker(hacked_rig, GUARD_GROUND, 8, 4, 1.0, lean=-2, arms=16, elbow=8, hip=(48, 58)))
+    hacked = cycle(4, walker(hacked_rig, GUARD_GROUND - 5.5, 8, 4, 1.0, lean=-2, arms=16, elbow=8, hip=(48, 58)))
     return [patrol, notice, attack, stun, hacked]
 
 
@@ -268,6 +270,90 @@ def guards():
         save(sheet(rows, 96, 96, 4), name + ".png")
 
 
+# --- Vovodevoru in his room ------------------------------------------------------------------
+# Rows (192 x 192 frames, 6 a row): sleeping 2, waking 4, walking 6, standing 2, interacting 4.
+
+ROOM_ANKLE = 176
+
+
+def vovodevoru_room():
+    rig = Rig("vovodevoru_room")
+    feet = dict(foot_f=(93, ROOM_ANKLE), foot_b=(99, ROOM_ANKLE))
+    lying = dict(turn=-90, dy=62, dx=6, thigh_f=0, shin_f=0, thigh_b=4, shin_b=-4)
+    sleeping = [rig.pose(arm_f=-10, fore_f=20, arm_b=-14, show=["zzz"], **lying),
+                rig.pose(arm_f=-8, fore_f=24, arm_b=-12, lean=-1.5, **lying)]
+    seated = dict(dy=30, thigh_f=90, shin_f=-90, thigh_b=86, shin_b=-86)
+    waking = [rig.pose(arm_f=160, fore_f=10, arm_b=150, **lying),
+              rig.pose(lean=-8, arm_f=40, fore_f=50, arm_b=30, fore_b=50, **seated),
+              rig.pose(lean=4, arm_f=170, fore_f=-10, arm_b=160, fore_b=-10, **seated),
+              rig.pose(arm_f=130, fore_f=120, arm_b=-5, **feet)]
+    walking = cycle(6, walker(rig, ROOM_ANKLE, 20, 9, 2.5, lean=-3, arms=28, elbow=14, hip=(96, 106)))
+    standing = [rig.pose(fore_f=6, fore_b=6, **feet), rig.pose(dy=1, lean=-1, arm_f=2, fore_f=9, fore_b=9, **feet)]
+    interacting = [rig.pose(lean=-6, arm_f=70, fore_f=25, arm_b=62, fore_b=30, **feet),
+                   rig.pose(lean=-6, arm_f=78, fore_f=12, arm_b=60, fore_b=36, **feet),
+                   rig.pose(lean=-7, arm_f=66, fore_f=32, arm_b=68, fore_b=22, **feet),
+                   rig.pose(lean=-6, arm_f=74, fore_f=18, arm_b=64, fore_b=28, **feet)]
+    save(sheet([sleeping, waking, walking, standing, interacting], 192, 192, 6), "vovodevoru_room.png")
+
+
+# --- the allies ------------------------------------------------------------------------------
+
+def vizav():
+    """Rows (128 x 192 frames, 4 a row): idle 4 (floating, flickering), talking 4 (gestures)."""
+    rig = Rig("vizav")
+    idle = [scanlines(rig.pose(dy=-2 * math.sin(2 * math.pi * i / 4), opacity=(0.9, 0.85, 0.9, 0.7)[i]),
+                      every=3, line=0.5, rest=0.85) for i in range(4)]
+    talk = [scanlines(rig.pose(dy=-2 * math.sin(2 * math.pi * i / 4), arm_f=a, head=h, opacity=0.88),
+                      every=3, line=0.5, rest=0.85)
+            for i, (a, h) in enumerate(((35, -3), (70, -5), (50, 0), (20, 2)))]
+    save(sheet([idle, talk], 128, 192, 4), "vizav.png")
+
+
+def divu():
+    """Rows (96 x 160 frames, 4 a row): idle 2, walk 4, talk 2."""
+    rig = Rig("divu")
+    feet = dict(foot_f=(46, 144), foot_b=(50, 144))
+    idle = [rig.pose(fore_f=6, fore_b=6, **feet), rig.pose(dy=1, lean=-1, fore_f=9, fore_b=9, **feet)]
+    walk = cycle(4, walker(rig, 144, 12, 6, 1.5, lean=-3, arms=24, elbow=12, hip=(48, 88)))
+    talk = [rig.pose(arm_f=60, fore_f=50, **feet), rig.pose(arm_f=40, fore_f=80, lean=-2, **feet)]
+    save(sheet([idle, walk, talk], 96, 160, 4), "divu.png")
+
+
+# --- the boss and explosions ------------------------------------------------------------------
+
+def boss():
+    """Rows (256 x 256 frames, 4 a row): hover 4, attack 4 (the jaw opens and the beam fires),
+    hit 2 (sparks, the eyes out)."""
+    rig = Rig("boss")
+    hover = [rig.pose(dy=-6 * math.sin(2 * math.pi * i / 4), claw_f=6 * math.sin(2 * math.pi * i / 4),
+                      claw_b=-5 * math.sin(2 * math.pi * i / 4)) for i in range(4)]
+    attack = [rig.pose(jaw=-8, claw_f=-10, claw_b=8),
+              rig.pose(jaw=-18, claw_f=-25, claw_b=14, dy=-2),
+              rig.pose(jaw=-22, claw_f=-30, claw_b=16, dy=-2, show=["beam"]),
+              rig.pose(jaw=-12, claw_f=-14, claw_b=10, show=["beam"], attrs={"beam": {"opacity": 0.5}})]
+    hit = [rig.pose(dx=6, turn=6, jaw=-10, claw_f=20, claw_b=-15, show=["sparks"], attrs={"eyes": {"opacity": 0.25}}),
+           rig.pose(dx=3, turn=3, jaw=-4, claw_f=10, claw_b=-8, attrs={"eyes": {"opacity": 0.6}})]
+    save(sheet([hover, attack, hit], 256, 256, 4), "boss.png")
+
+
+def explosion():
+    """One row of 8 frames (128 x 128): a flash, the fireball growing, smoke left to fade."""
+    rig = Rig("explosion")
+
+    def grow(k):
+        return "translate(64 64) scale(%.3f) translate(-64 -64)" % k
+    frames = []
+    for i in range(8):
+        t = i / 7
+        fire = min(1.0, 0.25 + t * 2.2)
+        frames.append(rig.pose(attrs={
+            "core": {"transform": grow(0.6 + 1.2 * t), "opacity": max(0.0, 1 - t * 2.5)},
+            "fire": {"transform": grow(fire), "opacity": max(0.0, min(1.0, 1.6 - t * 1.6))},
+            "smoke": {"transform": grow(0.4 + 0.7 * t), "opacity": min(1.0, t * 2.5) * (1 - max(0.0, t - 0.6) * 2.2)},
+            "debris": {"transform": grow(0.3 + 0.9 * t), "opacity": 1.0 if 0 < i < 7 else 0.0}}))
+    save(sheet([frames], 128, 128, 8), "explosion.png")
+
+
 # --- portraits for the dialogue box ------------------------------------------------------------
 
 def portraits():
@@ -278,7 +364,8 @@ def portraits():
         save(im, "portrait_%s.png" % name)
 
 
-PICTURE_SETS = {"player": player, "guards": guards, "portraits": portraits}
+PICTURE_SETS = {"player": player, "guards": guards, "vovodevoru_room": vovodevoru_room,
+                "vizav": vizav, "divu": divu, "boss": boss, "explosion": explosion, "portraits": portraits}
 
 
 def main():

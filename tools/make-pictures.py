@@ -156,6 +156,17 @@ class Rig:
         g.set("transform", (old + " " if old else "") + transform)
 
 
+def outline(im, colour=(2, 14, 8, 230)):
+    """The frame with a one-pixel dark line around what it shows, so that a character stands out
+    of a busy background of its own colours."""
+    from PIL import ImageFilter
+    alpha = im.getchannel("A").point(lambda a: 255 if a > 40 else 0).filter(ImageFilter.MaxFilter(3))
+    ring = Image.new("RGBA", im.size, colour)
+    ring.putalpha(alpha.point(lambda a: a * colour[3] // 255))
+    ring.alpha_composite(im)
+    return ring
+
+
 def sheet(rows, width, height, columns):
     """Frames (rows of PIL images) laid out as a sprite sheet, `columns` frames a row."""
     out = Image.new("RGBA", (width * columns, height * len(rows)))
@@ -215,7 +226,8 @@ def player():
              rig.pose(dx=9, dy=27, lean=-36, arm_f=30, arm_b=20, fore_f=10, fore_b=10, foot_f=(26, GROUND - 4.5), foot_b=(50, GROUND - 1))]
     interact = [rig.pose(lean=-2, arm_f=70, fore_f=40, arm_b=10, fore_b=20, **feet),
                 rig.pose(lean=-2, arm_f=60, fore_f=55, arm_b=10, fore_b=20, **feet)]
-    save(sheet([idle, walk, run, stealth, hide, hack, death, interact], 64, 96, 4), "player.png")
+    rows = [[outline(im) for im in row] for row in (idle, walk, run, stealth, hide, hack, death, interact)]
+    save(sheet(rows, 64, 96, 4), "player.png")
 
 
 # --- guards ------------------------------------------------------------------------------------
@@ -265,6 +277,8 @@ def guards():
         rig = Rig("guard", replace)
         hacked = Rig("guard", dict(replace, **HACKED))
         rows = guard_rows(rig, hacked)
+        if not holo:
+            rows = [[outline(im, (10, 6, 8, 220)) for im in row] for row in rows]
         if holo:
             rows = [[scanlines(im) for im in row] for row in rows]
         save(sheet(rows, 96, 96, 4), name + ".png")
@@ -354,6 +368,23 @@ def explosion():
     save(sheet([frames], 128, 128, 8), "explosion.png")
 
 
+# --- the levels: tiles, passages, doors ------------------------------------------------------
+
+def level():
+    tiles = render_file("level/level_tiles")
+    save(tiles, "level_tiles.png", TILEMAPS)  # beside the maps, which name it relative to themselves
+    save(tiles.crop((0, 0, 64, 64)), "floor.png")
+    save(tiles.crop((128, 0, 192, 64)), "wall.png")
+    save(render_file("level/passage"), "passage.png")
+    for name in ("backdrop_far", "backdrop_mid", "cables_near"):
+        save(render_file("level/" + name), name + ".png")
+    # The door's animation counts four frames: shut, opening by thirds, open.
+    door = Rig("level/door")
+    frames = [door.pose(attrs={"left": {"transform": "translate(%.2f 0)" % (-12.5 * k / 3)},
+                               "right": {"transform": "translate(%.2f 0)" % (12.5 * k / 3)}}) for k in range(4)]
+    save(sheet([frames], 32, 48, 4), "door_sheet.png")
+
+
 # --- portraits for the dialogue box ------------------------------------------------------------
 
 def portraits():
@@ -364,7 +395,7 @@ def portraits():
         save(im, "portrait_%s.png" % name)
 
 
-PICTURE_SETS = {"player": player, "guards": guards, "vovodevoru_room": vovodevoru_room,
+PICTURE_SETS = {"level": level, "player": player, "guards": guards, "vovodevoru_room": vovodevoru_room,
                 "vizav": vizav, "divu": divu, "boss": boss, "explosion": explosion, "portraits": portraits}
 
 

@@ -385,6 +385,26 @@ def level():
     save(sheet([frames], 32, 48, 4), "door_sheet.png")
 
 
+# --- the room ----------------------------------------------------------------------------------
+
+def states(name, *frames):
+    """A prop's frames side by side: each frame is a pair (groups shown, groups hidden)."""
+    rig = Rig(name)
+    images = [rig.pose(show=list(show), hide=list(hide)) for show, hide in frames]
+    return sheet([images], rig.width, rig.height, len(images))
+
+
+def room():
+    save(render_file("room/room_backdrop"), "room_backdrop.png")
+    save(render_file("room/room_bed"), "room_bed.png")
+    save(states("room/room_poster", ((), ()), (("fallen", "note"), ("hung",))), "room_poster.png")
+    for name, off, on in (("room_switch", "off", "on"), ("room_pc", "off", "on"), ("room_server", "off", "on"),
+                          ("chip", "broken", "fixed")):
+        save(states("room/" + name, ((), ()), ((on,), (off,))), name + ".png")
+    save(states("room/room_solder_table", ((), ()), (("hot",), ())), "room_solder_table.png")
+    save(states("room/room_teleport", ((), ()), (("on",), ())), "room_teleport.png")
+
+
 # --- portraits for the dialogue box ------------------------------------------------------------
 
 def portraits():
@@ -396,7 +416,7 @@ def portraits():
 
 
 PICTURE_SETS = {"level": level, "player": player, "guards": guards, "vovodevoru_room": vovodevoru_room,
-                "vizav": vizav, "divu": divu, "boss": boss, "explosion": explosion, "portraits": portraits}
+                "vizav": vizav, "divu": divu, "boss": boss, "explosion": explosion, "room": room, "portraits": portraits}
 
 
 def main():

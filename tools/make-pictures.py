@@ -405,6 +405,19 @@ def room():
     save(states("room/room_teleport", ((), ()), (("on",), ())), "room_teleport.png")
 
 
+# --- the interface -----------------------------------------------------------------------------
+
+def ui():
+    folder = os.path.join(PICTURES, "ui")
+    for name in ("menu_backdrop", "monitor_screen", "logo", "panel"):
+        save(render_file("ui/" + name), name + ".png", folder)
+    save(render_file("ui/button"), "button.png", folder)
+    save(Rig("ui/button").pose(show=["selected"]), "button_selected.png", folder)
+    buttons = render_file("ui/runner_buttons")
+    for i, name in enumerate(("jump", "slide", "pause")):
+        save(buttons.crop((128 * i, 0, 128 * (i + 1), 128)), "button_%s.png" % name, folder)
+
+
 # --- portraits for the dialogue box ------------------------------------------------------------
 
 def portraits():
@@ -416,7 +429,7 @@ def portraits():
 
 
 PICTURE_SETS = {"level": level, "player": player, "guards": guards, "vovodevoru_room": vovodevoru_room,
-                "vizav": vizav, "divu": divu, "boss": boss, "explosion": explosion, "room": room, "portraits": portraits}
+                "vizav": vizav, "divu": divu, "boss": boss, "explosion": explosion, "room": room, "ui": ui, "portraits": portraits}
 
 
 def main():

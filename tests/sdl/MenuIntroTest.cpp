@@ -1,5 +1,6 @@
 // The shipped menu as a player sees it: its monitor comes on, lit from the middle outwards,
 // before the logo takes a tap.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "SdlFixture.hpp"
@@ -14,16 +15,32 @@ using sdl_testing::SdlFixture;
 
 int brightness(SDL_Color c) { return c.r + c.g + c.b; }
 
+// What the monitor's picture shows at a screen pixel once it is on: the picture fills the
+// monitor's 980 x 560 rectangle in the middle of the 1280 x 720 screen, untinted.
+SDL_Color screenPicture(int x, int y) {
+    const auto file = std::filesystem::path(GAME_CONTENT_DIR) / "pictures" / "ui" / "monitor_screen.png";
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    if (!loaded) return {};
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    const auto* p = static_cast<const Uint8*>(s->pixels) + (y - 80) * s->pitch + (x - 150) * 4;
+    SDL_Color c{p[0], p[1], p[2], p[3]};
+    SDL_FreeSurface(s);
+    return c;
+}
+
 TEST(MenuIntro, TheMonitorComesOnFromItsMiddleOutwardsAndThenRestsInItsColour) {
     SdlFixture game{std::filesystem::path(GAME_CONTENT_DIR)};
     ASSERT_TRUE(game->loadSceneNow("Menu"));
     auto* monitor = game->find("MenuCanvas/Monitor");
     ASSERT_NE(monitor, nullptr);
     auto* handler = monitor->getComponent<game::MonitorMenuMaterialHandler>();
-    // The monitor's own colour, away from its caption and the logo in front of it: a point on its
+    // The monitor's own picture, away from its caption and the logo in front of it: a point on its
     // middle row and one near its top edge, both left of the logo.
-    const SDL_Color resting{0x12, 0x35, 0x24, 255};
     const int x = 200, middle = 360, edge = 110;
+    const SDL_Color resting = screenPicture(x, middle), restingEdge = screenPicture(x, edge);
+    ASSERT_GT(brightness(resting), 40) << describe(resting);
 
     game.frames(6);
     EXPECT_LT(brightness(game.pixel(x, middle)), 12) << describe(game.pixel(x, middle));
@@ -39,7 +56,7 @@ TEST(MenuIntro, TheMonitorComesOnFromItsMiddleOutwardsAndThenRestsInItsColour) {
     game.frames(180);  // five seconds in all: on
     ASSERT_TRUE(handler->completedIntroAnimation);
     EXPECT_TRUE(near(game.pixel(x, middle), resting, 3)) << describe(game.pixel(x, middle));
-    EXPECT_TRUE(near(game.pixel(x, edge), resting, 3)) << describe(game.pixel(x, edge));
+    EXPECT_TRUE(near(game.pixel(x, edge), restingEdge, 3)) << describe(game.pixel(x, edge));
 }
 
 }  // namespace

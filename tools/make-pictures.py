@@ -77,7 +77,7 @@ class Rig:
         self.tree = ET.fromstring(data)
         self.width = int(float(self.tree.get("width")))
         self.height = int(float(self.tree.get("height")))
-        self.groups = {g.get("id"): g for g in self.tree.iter("{%s}g" % SVG) if g.get("id")}
+        self.groups = {e.get("id"): e for e in self.tree.iter() if e.get("id")}
 
     def pivot(self, gid):
         return point(self.groups[gid].get("data-pivot"))
@@ -107,7 +107,7 @@ class Rig:
         `foot_f`/`foot_b` place the ankles (the leg angles are then worked out). `opacity`,
         `show` and `hide` (lists of ids) change what is seen; `scale_y` squashes the body."""
         tree = copy.deepcopy(self.tree)
-        groups = {g.get("id"): g for g in tree.iter("{%s}g" % SVG) if g.get("id")}
+        groups = {e.get("id"): e for e in tree.iter() if e.get("id")}
         angles = {k: v for k, v in p.items() if k in groups}
         offset = (p.get("dx", 0), p.get("dy", 0))
         for side in ("f", "b"):
@@ -383,6 +383,20 @@ def level():
     frames = [door.pose(attrs={"left": {"transform": "translate(%.2f 0)" % (-12.5 * k / 3)},
                                "right": {"transform": "translate(%.2f 0)" % (12.5 * k / 3)}}) for k in range(4)]
     save(sheet([frames], 32, 48, 4), "door_sheet.png")
+    # Props: a frame per state, left to right.
+    save(states("level/terminal", ((), ()), (("on",), ())), "terminal.png")
+    save(states("level/armored_door", ((), ()), (("unlocked",), ("locked", "slab"))), "armored_door.png")
+    save(states("level/lamp", ((), ()), (("on",), ("off",))), "lamp.png")
+    save(states("level/blueprint", ((), ()), (("bright",), ())), "blueprint.png")
+    save(states("level/equipment", ((), ()), (("broken",), ("intact",))), "equipment.png")
+    pads = states("level/rhythm_pads", ((), ()), (("lit",), ("dim",)))
+    save(sheet([[pads.crop((0, 0, 256, 64))], [pads.crop((256, 0, 512, 64))]], 256, 64, 1), "rhythm_pads.png")
+    # The elevator: shut, opening by thirds, open; the call button lit in all but the first.
+    lift = Rig("level/elevator")
+    frames = [lift.pose(show=["called"] if k else [], attrs={"left": {"transform": "translate(%.2f 0)" % (-30 * k / 3)},
+                                                               "right": {"transform": "translate(%.2f 0)" % (30 * k / 3)}})
+              for k in range(4)]
+    save(sheet([frames], 96, 144, 4), "elevator.png")
 
 
 # --- the room ----------------------------------------------------------------------------------

@@ -419,6 +419,29 @@ def room():
     save(states("room/room_teleport", ((), ()), (("on",), ())), "room_teleport.png")
 
 
+# --- the escape ----------------------------------------------------------------------------------
+# Each world has its backdrop and the escape's tiles in its colours.
+
+THEME_TILES = {
+    "bulkhead": {},
+    "madmax": {"#2a323e": "#7a4a2a", "#5a6a7e": "#c88a4a", "#10141a": "#3a1a0c", "#1a2028": "#4a2a18",
+               "#222831": "#5a3420", "#3a4656": "#8a5a34", "#ff9a3a": "#ffd060"},
+    "anotherworld": {"#2a323e": "#3a1a5a", "#5a6a7e": "#8a5ab8", "#10141a": "#12061e", "#1a2028": "#1e0c32",
+                     "#222831": "#2a1246", "#3a4656": "#5a2a8a", "#ff9a3a": "#4ff0c8"},
+    "alien": {"#2a323e": "#1e2a22", "#5a6a7e": "#3a5a40", "#10141a": "#050d08", "#1a2028": "#0a140e",
+              "#222831": "#142018", "#3a4656": "#2a4a30", "#ff9a3a": "#c8ff6a"},
+}
+
+
+def finale():
+    for theme, colours in THEME_TILES.items():
+        save(render_file("finale/theme_" + theme), "theme_%s.png" % theme)
+        save(render_file("finale/runner_tiles", replace=colours), "runner_tiles_%s.png" % theme, TILEMAPS)
+    obstacles = render_file("finale/obstacles")
+    save(obstacles.crop((0, 0, 64, 96)), "obstacle_jump.png")
+    save(obstacles.crop((64, 0, 192, 96)), "obstacle_slide.png")
+
+
 # --- the interface -----------------------------------------------------------------------------
 
 def ui():
@@ -443,7 +466,7 @@ def portraits():
 
 
 PICTURE_SETS = {"level": level, "player": player, "guards": guards, "vovodevoru_room": vovodevoru_room,
-                "vizav": vizav, "divu": divu, "boss": boss, "explosion": explosion, "room": room, "ui": ui, "portraits": portraits}
+                "vizav": vizav, "divu": divu, "boss": boss, "explosion": explosion, "room": room, "finale": finale, "ui": ui, "portraits": portraits}
 
 
 def main():

@@ -40,7 +40,7 @@ def animations():
                     "events": [{"time": 2.95, "component": "StartGameAfterLogo", "operation": "goToMenuScene"}]}],
     })
     # The virtual-world player: pictures/player.png holds rows of 64 x 96 frames, four a row:
-    # idle (2), walk (4), run (4), stealth (4), hide (1).
+    # idle (2), walk (4), run (4), stealth (4), hide (1), hack (4), death (4), interact (2).
     sheet = {"picture": "pictures/player.png", "frameSize": [64, 96]}
     states = [
         dict(sheet, name="Idle", frames=[0, 1], frameRate=2),
@@ -52,7 +52,8 @@ def animations():
     # The hack attack lasts as long as the player's attack (1.8 s); the hack area reaches out only
     # for the middle of the swing, so the attack touches nothing at its wind-up or its end.
     hack_area = lambda operation, time: {"time": time, "component": "HackController", "operation": operation}
-    states.append(dict(sheet, name="HackAttack", frames=[12, 13, 14, 15], frameRate=4, length=1.8, loop=False,
+    # The arm reaches out, holds out while the area is open, and comes back.
+    states.append(dict(sheet, name="HackAttack", frames=[20, 21, 22, 22, 22, 22, 23], frameRate=4, length=1.8, loop=False,
                        events=[hack_area("openHackArea", 0.45), hack_area("closeHackArea", 1.35)]))
     flag = lambda p, v=True: [{"parameter": p, "value": v}]
     moving = {"Walk": "Walking", "Run": "Running", "Stealth": "Stealth", "Hide": "Hide"}

@@ -95,7 +95,7 @@ EFFECTS = {
         synth(0.2, "whitenoise", "|", "lowpass", "2500", "tremolo", "60", "100", "fade", "q", "0.001", "0.2", "0.17", "gain", "-6"),
     ], ["overdrive", "10"], -3),
     # Guards.
-    "guard_idle": ("guards", [  # a loop: every tone fits whole periods in 2 s, so the seam is smooth
+    "guard_idle": ("guards", [  # a loop (see LOOPS): every tone fits whole periods in 2 s
         synth(2, "sawtooth", "70", "|", "lowpass", "240", "gain", "-4"),
         synth(2, "sine", "140", "|", "tremolo", "3", "60", "gain", "-10"),
         synth(2, "sine", "1050", "|", "tremolo", "0.5", "100", "gain", "-30"),
@@ -159,6 +159,10 @@ EFFECTS = {
     "hum": ("", [synth(1, "sine", "110", "|", "fade", "t", "0.05", "1", "0.3")], [], -10),
 }
 
+# Loops are made twice as long and their second half kept, so that the filters have settled and
+# the end runs into the start as it runs into itself.
+LOOPS = {"guard_idle": 2.0}
+
 # Vizav speaks through the hologram: syllables of no language, so that the box's text carries the
 # meaning in both languages, bent into a synthetic voice.
 VIZAV = "Dask Game - Fase 1 - Iords Voz"
@@ -185,6 +189,9 @@ def encode(wav, folder, name):
 
 def make(name, tmp):
     folder, layers, post, peak = EFFECTS[name]
+    if name in LOOPS:
+        layers = [layer[:1] + ["%g" % (2 * LOOPS[name])] + layer[2:] for layer in layers]
+        post = post + ["trim", "%g" % LOOPS[name], "%g" % LOOPS[name]]
     parts = []
     for i, layer in enumerate(layers):
         path = os.path.join(tmp, "%s-%d.wav" % (name, i))

@@ -106,17 +106,21 @@ const std::set<std::string, std::less<>>& standardHeaders() {
     return names;
 }
 
+/// The module a file counts as for Box2D, SDL and their modules' own headers: its engine module,
+/// or the module a test under tests/engine/ tests. End-to-end tests play the shipped game through
+/// the real backend, so SDL's and the SDL backend's own headers are theirs to use too.
+std::optional<std::string> ownerOf(std::string_view path) {
+    if (path.starts_with("tests/engine/")) return engineModuleOf(path.substr(6));
+    if (path.starts_with("tests/e2e/")) return "backend/sdl";
+    return engineModuleOf(path);
+}
+
 /// What is wrong with one include of one file, or nothing. `path` is the including file.
 std::optional<std::string> problemOf(const std::string& path, const Include& inc) {
     const bool inEngine = path.starts_with("engine/");
     const bool inGame = path.starts_with("game/");
     const std::optional<std::string> module = engineModuleOf(path);
-    const bool isTest = path.starts_with("tests/");
-    // A test of a module may use what its module may: tests/engine/physics/... is physics's.
-    std::optional<std::string> testedModule;
-    if (isTest && path.starts_with("tests/engine/")) testedModule = engineModuleOf(path.substr(6));
-    if (path.starts_with("tests/sdl/")) testedModule = "backend/sdl";
-    const std::optional<std::string> owner = module ? module : testedModule;
+    const std::optional<std::string> owner = ownerOf(path);
 
     if (isBox2d(inc) && owner != "physics") return "Box2D is included outside engine/physics";
     if (isSdl(inc) && owner != "backend/sdl") return "SDL is included outside engine/backend/sdl";
@@ -201,11 +205,8 @@ TEST(Layering, HeadersThatUseBox2dOrSdlStayInsideTheirModule) {
     for (const Source& s : tree)
         for (const Include& inc : s.includes) {
             if (!privateHeaders.contains(inc.target)) continue;
-            auto owner = engineModuleOf(inc.target);
-            auto from = s.path.starts_with("tests/sdl/") ? std::optional<std::string>("backend/sdl")
-                        : s.path.starts_with("tests/engine/") ? engineModuleOf(s.path.substr(6))
-                                                               : engineModuleOf(s.path);
-            EXPECT_EQ(from, owner) << describe(s, inc, "a header with Box2D or SDL in it, outside its module");
+            EXPECT_EQ(ownerOf(s.path), ownerOf(inc.target))
+                << describe(s, inc, "a header with Box2D or SDL in it, outside its module");
         }
 }
 
@@ -240,7 +241,9 @@ TEST(Layering, TheCheckerRefusesEachKindOfBreach) {
         {"tests/engine/render/DrawListTest.cpp", {"game/core/Game.hpp"}, true},
         {"tests/engine/physics/BodyTest.cpp", {"box2d/box2d.h", true}, false},
         {"tests/engine/ui/LayoutTest.cpp", {"SDL.h", true}, true},
-        {"tests/sdl/RenderTest.cpp", {"SDL.h", true}, false},
+        {"tests/engine/backend/sdl/RenderTest.cpp", {"SDL.h", true}, false},
+        {"tests/e2e/WordsFitTest.cpp", {"SDL.h", true}, false},
+        {"tests/game/content/ShippedContentTest.cpp", {"SDL.h", true}, true},
         {"app/main.cpp", {"engine/backend/sdl/SdlBackend.hpp"}, false},
         {"app/main.cpp", {"SDL.h", true}, true},
     };

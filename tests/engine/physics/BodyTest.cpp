@@ -195,9 +195,12 @@ std::uint64_t runAndHash() {
     return h;
 }
 
-TEST(Bodies, TheSameRunGivesTheSameResult) {
-    std::uint64_t first = runAndHash();
-    EXPECT_EQ(first, runAndHash());
+TEST(Bodies, ARunEndsWhereItAlwaysHas) {
+    // Every body's position and turn after 300 steps of a fixed scene, pinned. The frame, the
+    // fixed step and Box2D decide them and nothing else does (no clock, no address, no unordered
+    // container): GCC and clang builds, optimised or not, with the sanitizers or without, all
+    // give this number. A change that means to move the bodies pins the number it reports.
+    EXPECT_EQ(runAndHash(), 0xd39f2b64f02a10a5ull);
 }
 
 }  // namespace

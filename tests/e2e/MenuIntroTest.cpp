@@ -3,9 +3,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "SdlFixture.hpp"
 #include "engine/render/Material.hpp"
 #include "game/camera/MonitorMenuMaterialHandler.hpp"
+#include "tests/engine/backend/sdl/SdlFixture.hpp"
 
 namespace {
 

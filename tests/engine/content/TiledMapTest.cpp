@@ -1,4 +1,5 @@
-// Reading Tiled maps: the shipped sample, embedded tilesets and CSV text, and refused maps.
+// Reading Tiled maps: embedded tilesets and CSV text, and refused maps (the shipped sample is read
+// in tests/game/content).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,51 +14,6 @@ using namespace engine;
 using testing_support::ScratchDir;
 
 namespace {
-
-TEST(TiledMap, ReadsTheShippedSampleWithItsExternalTileset) {
-    Log log;
-    log.setEcho(false);
-    ContentLibrary content(GAME_CONTENT_DIR, log);
-    std::string error;
-    auto map = TiledMap::load(content, "tilemaps/sample.tmj", error);
-    ASSERT_TRUE(map) << error;
-    EXPECT_EQ(map->width, 20);
-    EXPECT_EQ(map->height, 8);
-    EXPECT_EQ(map->tileWidth, 32);
-    ASSERT_EQ(map->tilesets.size(), 1u);
-    const TiledTileset& ts = map->tilesets[0];
-    EXPECT_EQ(ts.source, "tilemaps/sample_tiles.tsj");
-    EXPECT_EQ(ts.image, "tilemaps/sample_tiles.png");
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(GAME_CONTENT_DIR) / ts.image));
-    EXPECT_EQ(ts.columns, 4);
-    EXPECT_EQ(ts.tileCount, 8);
-    // Tile layers only: the object layer is left out.
-    ASSERT_EQ(map->layers.size(), 2u);
-    EXPECT_EQ(map->layers[0].name, "Background");
-    const TiledLayer* solid = map->layer("Solid");
-    ASSERT_TRUE(solid);
-    EXPECT_TRUE(solid->boolProperty("collision"));
-    EXPECT_EQ(solid->gid(0, 6), 1u);   // ground top
-    EXPECT_EQ(solid->gid(15, 2), 4u);  // the brick wall
-    EXPECT_EQ(solid->gid(0, 0), 0u);
-    EXPECT_EQ(solid->gid(20, 0), 0u);  // outside the map
-
-    TileRef ref;
-    ASSERT_TRUE(map->tile(6, ref));  // second row, second column of the picture
-    EXPECT_EQ(ref.tileset, &ts);
-    EXPECT_EQ(ref.localId, 5);
-    EXPECT_EQ(ref.x, 32);
-    EXPECT_EQ(ref.y, 32);
-    EXPECT_EQ(ref.width, 32);
-    EXPECT_FALSE(ref.flipHorizontal);
-    ASSERT_TRUE(map->tile(6 | TiledMap::kFlipHorizontal | TiledMap::kFlipDiagonal, ref));
-    EXPECT_EQ(ref.localId, 5);
-    EXPECT_TRUE(ref.flipHorizontal);
-    EXPECT_FALSE(ref.flipVertical);
-    EXPECT_TRUE(ref.flipDiagonal);
-    EXPECT_FALSE(map->tile(0, ref));
-    EXPECT_FALSE(map->tile(9, ref));
-}
 
 TEST(TiledMap, ReadsEmbeddedTilesetsCsvTextAndGroups) {
     Log log;

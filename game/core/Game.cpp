@@ -25,6 +25,7 @@
 #include "game/player/HackAttackController.hpp"
 #include "game/player/PlayerController.hpp"
 #include "game/player/PlayerHealthController.hpp"
+#include "game/room/PlayerMovement.hpp"
 #include "game/scenes/PauseHandler.hpp"
 #include "game/scenes/SceneManagementController.hpp"
 #include "game/scenes/SceneNames.hpp"
@@ -88,6 +89,7 @@ void Game::describe(engine::TypeBuilder<Game>& type) {
         .field("generalObjectClicked", &Game::generalObjectClicked)
         .field("player", &Game::player)
         .field("inputController", &Game::inputController)
+        .field("realWorldPlayer", &Game::realWorldPlayer)
         // what the hub answers, for scripts
         .readable("LevelActiveName", &Game::LevelActiveName)
         .readable("CheckInputBack", &Game::CheckInputBack)
@@ -292,25 +294,21 @@ void Game::authorizeShowTextOnScreen() {
 
 // --- the room's walker ---
 
-namespace {
-constexpr const char* kRoomWalker = "PlayerMovement";
-}
-
 void Game::setPlayerMovementInPlayerRealWorld(bool flag) {
-    named::set(named::first(engine(), kRoomWalker), "isMoving", flag);
+    if (PlayerMovement* walker = realWorldPlayer.get()) walker->isMoving = flag;
 }
 
 engine::Vec2 Game::RealWorldplayerPosition() const {
-    engine::Component* walker = named::first(engine(), kRoomWalker);
+    const PlayerMovement* walker = realWorldPlayer.get();
     return walker ? walker->transform().position().xy() : engine::Vec2{};
 }
 
 void Game::resetRealWorldPlayerPosition() {
-    engine::Component* walker = named::first(engine(), kRoomWalker);
+    PlayerMovement* walker = realWorldPlayer.get();
     if (!walker) return;
     engine::Vec2 here = RealWorldplayerPosition();
     if (InputController* in = inputController.get()) in->clickPosition = here;
-    named::set(walker, "clickPositionBefore", here);
+    walker->clickPositionBefore = here;
 }
 
 // --- the tap interpreter and the player ---

@@ -24,6 +24,7 @@ class DialogueManager;
 class InfoTextManager;
 class MinigameManagement;
 class ObjMovement;
+class PlayerMovement;
 
 class Game : public engine::Component {
 public:
@@ -49,6 +50,8 @@ public:
     engine::Ref<DialogueManager> dialogueManager;
     engine::Ref<InfoTextManager> textManager;
     engine::Ref<MinigameManagement> minigame;
+    /// The walker of the real-world room.
+    engine::Ref<PlayerMovement> realWorldPlayer;
 
     // --- camera, parallax and doors ---
     engine::Ref<ShakeCamera> shakeCamera;
@@ -134,7 +137,7 @@ public:
     /// Lets the room's info texts open (the scene's "InfoTextManager").
     void authorizeShowTextOnScreen();
 
-    // --- the room's walker, found by its type; nothing while the scene has none ---
+    // --- the room's walker; nothing while the scene has none ---
     /// Allows (or forbids) the walker to walk.
     void setPlayerMovementInPlayerRealWorld(bool flag);
     /// Cancels the walker's pending move: its target and the interpreter's become where it stands.

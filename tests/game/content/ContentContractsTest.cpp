@@ -16,7 +16,7 @@ namespace {
 // Scenes whose level is still to come: they hold the frame only. Take a scene off this list when
 // its level is built; from then on every contract holds it.
 const std::set<std::string> kNotBuilt = {
-    std::string(scenes::kIntroNewGame),   std::string(scenes::kRoom),           std::string(scenes::kMainCorridor),
+    std::string(scenes::kIntroNewGame),   std::string(scenes::kMainCorridor),
     std::string(scenes::kElevatorRoom),   std::string(scenes::kRoomP3),         std::string(scenes::kServerCorridor),
     std::string(scenes::kMachineRoom),    std::string(scenes::kFinale),         std::string(scenes::kParticleFlight),
 };

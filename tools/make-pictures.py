@@ -437,9 +437,20 @@ def finale():
     for theme, colours in THEME_TILES.items():
         save(render_file("finale/theme_" + theme), "theme_%s.png" % theme)
         save(render_file("finale/runner_tiles", replace=colours), "runner_tiles_%s.png" % theme, TILEMAPS)
+    save(render_file("finale/flight"), "backdrop_flight.png")
+    particle = Rig("finale/particle")
+    save(sheet([[particle.pose(attrs={"halo": {"transform": "translate(32 32) scale(%.2f) translate(-32 -32)" % k}})
+                 for k in (1.0, 0.9, 0.8, 0.9)]], 64, 64, 4), "particle.png")
     obstacles = render_file("finale/obstacles")
     save(obstacles.crop((0, 0, 64, 96)), "obstacle_jump.png")
     save(obstacles.crop((64, 0, 192, 96)), "obstacle_slide.png")
+
+
+# --- the story's pictures ---------------------------------------------------------------------
+
+def story():
+    for name in ("intro_planet", "intro_city", "credits_backdrop"):
+        save(render_file("story/" + name), name + ".png")
 
 
 # --- the interface -----------------------------------------------------------------------------
@@ -466,7 +477,7 @@ def portraits():
 
 
 PICTURE_SETS = {"level": level, "player": player, "guards": guards, "vovodevoru_room": vovodevoru_room,
-                "vizav": vizav, "divu": divu, "boss": boss, "explosion": explosion, "room": room, "finale": finale, "ui": ui, "portraits": portraits}
+                "vizav": vizav, "divu": divu, "boss": boss, "explosion": explosion, "room": room, "finale": finale, "story": story, "ui": ui, "portraits": portraits}
 
 
 def main():

@@ -1,5 +1,7 @@
 #include "app/Runner.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/audio/AudioService.hpp"
@@ -53,7 +55,16 @@ int runGame(const RunOptions& o, const BackendFactory& windowed) {
             engine.log().warning("no window (" + (error.empty() ? "no display backend" : error) + "); running headless");
         }
     }
-    if (!backend) backend = std::make_unique<engine::HeadlessBackend>(engine.content().referenceResolution());
+    if (!backend) {
+        // Without a picture the screen is what a window of that size would show: the reference
+        // size scaled to fit it (the window letterboxes the rest).
+        engine::Vec2 screen = engine.content().referenceResolution();
+        if (o.width > 0 && o.height > 0 && screen.x > 0 && screen.y > 0) {
+            float fit = std::min(float(o.width) / screen.x, float(o.height) / screen.y);
+            screen = {std::round(screen.x * fit), std::round(screen.y * fit)};
+        }
+        backend = std::make_unique<engine::HeadlessBackend>(screen);
+    }
     engine.setBackend(backend.get());
     if (!o.recordAudio.empty()) {
         std::string error;

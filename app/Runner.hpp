@@ -32,6 +32,7 @@ struct RunOptions {
     std::optional<double> seconds;
     bool headless = false;
     bool offscreen = false;
+    int width = 0, height = 0;  // the window's first size (or the offscreen picture's); 0: the reference size
     bool echoLog = true;
 };
 

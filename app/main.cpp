@@ -28,6 +28,7 @@ std::unique_ptr<engine::Backend> makeSdlBackend(engine::Engine& engine, const ho
     engine::SdlBackend::Options o;
     o.offscreen = options.offscreen;
     o.audio = !options.offscreen;
+    o.size = {float(options.width), float(options.height)};
     return engine::SdlBackend::create(engine, o, error);
 }
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     o.contentDir = GAME_CONTENT_DIR;
     if (const char* env = std::getenv("VOVODEVORU_CONTENT")) o.contentDir = env;
 
-    std::string content, dataDir, tiledProject, platform = "desktop";
+    std::string content, dataDir, tiledProject, size, platform = "desktop";
     long frames = -1;
     double seconds = -1;
     app.add_flag("--headless", o.headless, "Run without a window, at a fixed 1/60 s per frame");
@@ -50,6 +51,14 @@ int main(int argc, char** argv) {
     app.add_option("--seconds", seconds, "Stop after this many seconds");
     app.add_option("--seed", o.seed, "Seed of the random numbers");
     app.add_option("--lang", o.language, "System language (pt, en, ...)");
+    app.add_option("--size", size, "Size of the window (or of the offscreen picture), as WIDTHxHEIGHT")
+        ->check([](const std::string& s) {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            return std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && x == 'x' && w >= 1 && h >= 1
+                       ? std::string()
+                       : "expected WIDTHxHEIGHT, for example 800x480";
+        });
     app.add_option("--platform", platform, "desktop or phone")->check(CLI::IsMember({"desktop", "phone"}));
     app.add_option("--log", o.logFile, "Also write the debug log to this file");
     app.add_option("--record-audio", o.recordAudio,
@@ -62,6 +71,7 @@ int main(int argc, char** argv) {
 
     if (!content.empty()) o.contentDir = content;
     if (!dataDir.empty()) o.dataDir = dataDir;
+    if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &o.width, &o.height);
     if (frames >= 0) o.frames = frames;
     if (seconds >= 0) o.seconds = seconds;
     o.platform = platform == "phone" ? engine::PlatformKind::Phone : engine::PlatformKind::Desktop;

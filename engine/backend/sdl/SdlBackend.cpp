@@ -45,6 +45,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const Options& op
     d.referenceSize = engine.content().referenceResolution();
     d.title = titleOf(engine.content());
     d.vsync = options.vsync;
+    d.size = options.size;
     b->display_ = SdlDisplay::open(d, error);
     if (!b->display_) return nullptr;
     if (!b->display_->offscreen())

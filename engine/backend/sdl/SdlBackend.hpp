@@ -24,6 +24,8 @@ public:
         /// Open the sound device (a machine without one plays silently).
         bool audio = true;
         bool vsync = true;
+        /// The window's first size (or the offscreen picture's); 0 x 0: the content's reference size.
+        Vec2 size{0, 0};
     };
 
     /// A backend for `engine`'s content (title, reference size). Null with `error` when SDL

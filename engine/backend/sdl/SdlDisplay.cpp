@@ -47,7 +47,10 @@ bool SdlDisplay::openWindow(const DisplayOptions& o, std::string& error) {
 
     int w = int(reference_.x), h = int(reference_.y);
     SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+    if (o.size.x > 0 && o.size.y > 0) {
+        w = std::max(kMinWindowW, int(o.size.x));
+        h = std::max(kMinWindowH, int(o.size.y));
+    } else if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
         float fit = std::min({1.0f, kMaxDesktopShare * float(desktop.w) / float(w),
                               kMaxDesktopShare * float(desktop.h) / float(h)});
         w = std::max(kMinWindowW, int(std::lround(float(w) * fit)));
@@ -85,7 +88,9 @@ bool SdlDisplay::openWindow(const DisplayOptions& o, std::string& error) {
 bool SdlDisplay::openOffscreen(const DisplayOptions& o, std::string& error) {
     // No video subsystem at all: the software renderer draws straight into a surface, so this
     // works on machines without any display.
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, int(reference_.x), int(reference_.y), 32, SDL_PIXELFORMAT_RGB888);
+    const bool sized = o.size.x >= 1 && o.size.y >= 1;
+    const int w = int(sized ? o.size.x : reference_.x), h = int(sized ? o.size.y : reference_.y);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
     if (!surface_) {
         error = std::string("cannot make the offscreen picture: ") + SDL_GetError();
         return false;

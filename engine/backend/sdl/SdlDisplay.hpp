@@ -15,6 +15,9 @@ namespace engine {
 struct DisplayOptions {
     bool offscreen = false;
     Vec2 referenceSize{1280, 720};
+    /// The first size of the window, or the size of the picture in memory; 0 x 0: the reference
+    /// size (a window also fits the desktop). The game's picture is letterboxed inside it.
+    Vec2 size{0, 0};
     std::string title = "Game";
     bool vsync = true;
 };

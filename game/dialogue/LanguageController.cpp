@@ -43,9 +43,12 @@ bool LanguageController::loadBilingualText(engine::Engine& e, const std::string&
     return true;
 }
 
-// The gameplay scenes' first three labels are the pause window's.
+// The gameplay scenes' first three labels are the pause window's. Past the fixed counts: the
+// menu's logo hint and monitor caption, and the credits scene's pause window, follow the language
+// like every other text on screen.
 constexpr LanguageController::UiTextRow kUiTextRows[] = {
     {scenes::kMenu, 0, 10, 0, 0},
+    {scenes::kMenu, 11, 12, 0, 11},
     {scenes::kRoom, 0, 2, 18, 0},
     {scenes::kTutorial, 0, 2, 6, 0},
     {scenes::kMainCorridor, 0, 2, 16, 0},
@@ -58,6 +61,7 @@ constexpr LanguageController::UiTextRow kUiTextRows[] = {
     {scenes::kFinale, 0, 2, 4, 0},
     {scenes::kFinale, 3, 15, 5, 0},
     {scenes::kCredits, 0, 13, 0, 0},
+    {scenes::kCredits, 14, 16, 1, 0},
 };
 
 std::span<const LanguageController::UiTextRow> LanguageController::uiTextRows() { return kUiTextRows; }

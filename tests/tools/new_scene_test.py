@@ -40,7 +40,8 @@ class NewScene(unittest.TestCase):
         self.assertEqual(new_scene.main(["Sala Nova Ç", "sala_nova.json"], content=self.content), 0)
         scene = self.read(os.path.join(self.content, "scenes", "sala_nova.json"))
         self.assertEqual(style.format_text(scene), scene)
-        self.assertIn('"text": "Sala Nova Ç"', scene)
+        # The name is the catalogue's: no caption shows it to the player.
+        self.assertNotIn("Sala Nova Ç", scene)
         catalogue = style.parse(self.read(self.catalogue))
         self.assertEqual(catalogue["scenes"][-1], {"name": "Sala Nova Ç", "file": "sala_nova.json"})
         exe = os.environ.get("GAME_EXECUTABLE")

@@ -27,12 +27,8 @@ const contracts::PendingDoors kPendingDoors = {{std::string(scenes::kTutorial), 
 // The finale's credits roll (labels 3 to 15) comes with its ending.
 const contracts::PendingLabels kPendingLabels = {{std::string(scenes::kFinale), 3}};
 
-// The dialogue triggers and info texts of these scenes come with their levels' zones.
-std::set<std::string> linesToCome() {
-    std::set<std::string> out = kNotBuilt;
-    out.insert(std::string(scenes::kTutorial));
-    return out;
-}
+// The room's dialogue triggers and info texts come with its layout.
+std::set<std::string> linesToCome() { return {std::string(scenes::kRoom)}; }
 
 std::string lines(const Faults& faults) {
     std::string s;

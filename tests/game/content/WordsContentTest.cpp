@@ -241,3 +241,14 @@ TEST(WordsContent, EveryTextAssetHasBothLanguagesAndNoEmptyEntry) {
     }
     EXPECT_GT(assets, 50);
 }
+
+TEST(WordsContent, AGapInAScenesWordsIsReportedWithTheSceneAndTheTrigger) {
+    // The fixture's prologue: a sentence short, written without its narration handler.
+    contracts::SceneSet set(testing_support::fixture("contracts"));
+    const std::string planet = "Intro Novo Jogo: dialogue trigger 0 \"Diálogo de cena de planeta\": ";
+    const std::string city = "Intro Novo Jogo: dialogue trigger 1 \"Diálogo de cena de cidade\": ";
+    EXPECT_EQ(lines(checkScene(set, kPlan[0])),
+              lines({planet + "not in the List_Of_Dialogues of the scene's dialogue box",
+                     city + "8 names for 7 sentences", city + "7 sentences, the plan has 8",
+                     city + "not in the List_Of_Dialogues of the scene's dialogue box"}));
+}

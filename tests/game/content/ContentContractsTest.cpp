@@ -27,9 +27,6 @@ const contracts::PendingDoors kPendingDoors = {{std::string(scenes::kTutorial), 
 // The finale's credits roll (labels 3 to 15) comes with its ending.
 const contracts::PendingLabels kPendingLabels = {{std::string(scenes::kFinale), 3}};
 
-// The room's dialogue triggers and info texts come with its layout.
-std::set<std::string> linesToCome() { return {std::string(scenes::kRoom)}; }
-
 std::string lines(const Faults& faults) {
     std::string s;
     for (const auto& f : faults) s += "\n  " + f;
@@ -63,7 +60,7 @@ TEST(ContentContracts, ShippedScenesKeepEveryContract) {
     EXPECT_EQ(lines(contracts::checkDoors(set, built(), kPendingDoors)), "");
     EXPECT_EQ(lines(contracts::checkSpawns(set, built(), kNotBuilt)), "");
     EXPECT_EQ(lines(contracts::checkConfiners(set, built())), "");
-    EXPECT_EQ(lines(contracts::checkTextSlots(set, set.names(), kPendingLabels, linesToCome())), "");
+    EXPECT_EQ(lines(contracts::checkTextSlots(set, set.names(), kPendingLabels)), "");
     EXPECT_EQ(lines(contracts::checkReferences(set, set.names())), "");
     EXPECT_EQ(lines(contracts::checkTemplateReferences(set)), "");
 }

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string_view>
 #include <vector>
 
@@ -69,9 +68,6 @@ const Plan kPlan[] = {
       {"Diálogo de Divu", 4}},
      {}},
 };
-
-// The room's dialogues and info texts come with its layout; take it off when they are there.
-const std::set<std::string_view> kWordsToCome = {scenes::kRoom};
 
 // The speakers the dialogue box has portraits for; the prologue's narrator has none.
 bool knownSpeaker(std::string_view scene, const std::string& name) {
@@ -205,13 +201,6 @@ TEST(WordsContent, EveryPlannedDialogueAndInfoTextIsInItsSceneInBothLanguages) {
     contracts::SceneSet set(GAME_CONTENT_DIR);
     for (const Plan& plan : kPlan) {
         SCOPED_TRACE(std::string(plan.scene));
-        if (kWordsToCome.count(plan.scene)) {
-            auto* lc = set.scene(std::string(plan.scene)) ? first<game::LanguageController>(*set.scene(std::string(plan.scene)))
-                                                          : nullptr;
-            EXPECT_TRUE(lc && lc->dialogueTriggers.empty() && lc->infoTexts.empty())
-                << "the scene has its words now: take it off the list of those still to come";
-            continue;
-        }
         EXPECT_EQ(lines(checkScene(set, plan)), "");
     }
 }

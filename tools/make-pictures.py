@@ -419,6 +419,16 @@ def room():
     save(states("room/room_teleport", ((), ()), (("on",), ())), "room_teleport.png")
 
 
+def room_props():
+    """The room's smaller things: what the info texts talk about, the lamps and their light, the
+    standby lights, the holoprojector and the dead screen's sign (art/pictures/room_props/)."""
+    for name in ("room_clock", "room_corkboard", "room_band_poster", "room_fridge", "room_lamp", "room_guitar",
+                 "room_door", "room_backpack", "room_standby_led", "room_holo_projector", "room_no_power", "room_glow"):
+        save(render_file("room_props/" + name), name + ".png")
+    for name in ("room_crt", "room_ceiling_lamp"):
+        save(states("room_props/" + name, ((), ()), (("on",), ("off",))), name + ".png")
+
+
 # --- the escape ----------------------------------------------------------------------------------
 # Each world has its backdrop and the escape's tiles in its colours.
 
@@ -477,7 +487,8 @@ def portraits():
 
 
 PICTURE_SETS = {"level": level, "player": player, "guards": guards, "vovodevoru_room": vovodevoru_room,
-                "vizav": vizav, "divu": divu, "boss": boss, "explosion": explosion, "room": room, "finale": finale, "story": story, "ui": ui, "portraits": portraits}
+                "vizav": vizav, "divu": divu, "boss": boss, "explosion": explosion, "room": room, "room_props": room_props,
+                "finale": finale, "story": story, "ui": ui, "portraits": portraits}
 
 
 def main():

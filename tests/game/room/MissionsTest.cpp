@@ -86,7 +86,7 @@ TEST(RoomMissions, TheSequencePlaysRowByRowFromSleepToTheVirtualWorld) {
     EXPECT_FLOAT_EQ(light(r), 0.25f);
     EXPECT_LT(lampOff, 0.25f);
     EXPECT_TRUE(shown(r, "Lights/Luz do teto"));
-    EXPECT_FALSE(shown(r, "Monitors/Servidor em espera"));
+    EXPECT_FALSE(shown(r, "Interactable/Img_ServerNetwork/Em espera"));
     EXPECT_TRUE(r.object("Interactable/Img_PC").getComponent<engine::Animator>()->getBool("TurnOn"));
     EXPECT_FLOAT_EQ(std::fabs(r.object("Interactable/Img_Switch").transform().rotation()), 180.0f);
 

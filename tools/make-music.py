@@ -491,6 +491,8 @@ TRACKS = {"menu": menu, "intro": intro, "tutorial": tutorial, "room": room, "mat
 # --- rendering ----------------------------------------------------------------------------------
 
 def run(*cmd):
+    if cmd[0] == "sox":
+        cmd = ("sox", "-R") + cmd[1:]  # SoX's dither is random unless asked to repeat itself
     subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
 

@@ -4,8 +4,8 @@ mono Ogg Vorbis under content/sounds/. A clip's name is its file's stem, the nam
 uses ("door", "step_walk", "Dask Game - Fase 1 - Iords Voz", ...).
 
 Each effect is a few layers, each one SoX synthesising a tone, a sweep or noise through its own
-effects; the layers are mixed, shaped once more, brought to a common peak and encoded. Noise in
-SoX is seeded (-R), so the same packages give the same files.
+effects; the layers are mixed, shaped once more, brought to a common peak and encoded. SoX runs
+with -R, which repeats its noise and dither, so the same packages give the same files.
 
 Needs Debian's sox, vorbis-tools and espeak-ng.
 Usage: tools/make-sounds.py [NAME ...]      (default: every effect)
@@ -171,6 +171,8 @@ VIZAV_TEXT = ("Vizav ora, dumi talé Vovodevoru. Kesa ru nimba tol, vaduri; ozen
 
 
 def run(*cmd):
+    if cmd[0] == "sox" and "-R" not in cmd:
+        cmd = ("sox", "-R") + cmd[1:]  # SoX's dither is random unless asked to repeat itself
     p = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     if p.returncode:
         sys.exit("make-sounds: %s failed: %s" % (" ".join(cmd[:3]), p.stderr.strip()))

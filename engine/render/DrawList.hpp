@@ -11,10 +11,14 @@
 /// - The light is the first enabled global light in scene order; the others count for nothing.
 /// - Overlays are the enabled screen overlays by sorting order, lowest first, scene order among
 ///   equals; each says whether it goes below the UI or above it.
+/// - A sprite's item carries the look of the Material on its object (MaterialLook.hpp) at the
+///   frame's game time.
 #include <cstdint>
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include "engine/render/MaterialLook.hpp"
 
 namespace engine {
 
@@ -36,6 +40,8 @@ struct DrawItem {
     float z;       // depth: larger is farther
     int sequence;  // scene order, the last tie-breaker
     Component* what;
+    /// A sprite's material look this frame (the plain look without a material).
+    MaterialLook look;
 
     const SpriteRenderer& sprite() const;
     const ParticleSystem& particles() const;
@@ -54,7 +60,7 @@ public:
 private:
     /// What a component is to the list, found once per type: the walk runs every frame over
     /// every component, and a chain of dynamic_casts each time would be most of its cost.
-    enum class Drawn : std::uint8_t { Nothing, Sprite, Particles, Tiles, Light, Overlay };
+    enum class Drawn : std::uint8_t { Nothing, Sprite, Particles, Tiles, Light, Overlay, Material };
     Drawn drawnOf(const Component& component);
     void walk(GameObject& object);
 
@@ -63,6 +69,7 @@ private:
     std::vector<const ScreenOverlay*> overlays_;
     const GlobalLight2D* light_ = nullptr;
     SortingLayers* layers_ = nullptr;  // valid during collect()
+    double time_ = 0;                  // the game clock of the frame being collected
     int sequence_ = 0;
 };
 

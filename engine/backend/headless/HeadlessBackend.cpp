@@ -1,6 +1,7 @@
 #include "engine/backend/headless/HeadlessBackend.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 
 namespace engine {
 
@@ -14,6 +15,18 @@ void HeadlessBackend::pollEvents(Engine& engine) {
         }
     }
     window_.clear();
+}
+
+void HeadlessBackend::present(Engine& engine) {
+    if (keepDrawList_) drawList_.collect(engine);
+}
+
+const DrawItem* HeadlessBackend::drawnSprite(const Engine& engine, std::string_view path) const {
+    const GameObject* o = engine.find(path);
+    if (!o) return nullptr;
+    for (const DrawItem& item : drawList_.items())
+        if (item.kind == DrawItem::Kind::Sprite && &item.sprite().gameObject() == o) return &item;
+    return nullptr;
 }
 
 }  // namespace engine

@@ -34,6 +34,7 @@ void PictureCache::clear() {
     for (auto& [name, p] : pictures_) {
         if (p.texture) SDL_DestroyTexture(p.texture);
         if (p.silhouette) SDL_DestroyTexture(p.silhouette);
+        if (p.negative) SDL_DestroyTexture(p.negative);
     }
     pictures_.clear();
 }
@@ -78,10 +79,10 @@ PictureCache::Picture PictureCache::load(std::string_view name) {
 
 namespace engine {
 
-SDL_Texture* PictureCache::silhouette(std::string_view name) {
+SDL_Texture* PictureCache::derived(std::string_view name, SDL_Texture* Picture::*slot, Uint32 (*change)(Uint32)) {
     if (!get(name)) return nullptr;
     Picture& p = pictures_.find(name)->second;
-    if (p.silhouette || p.file.empty()) return p.silhouette;
+    if (p.*slot || p.file.empty()) return p.*slot;
     SDL_Surface* loaded = IMG_Load(p.file.c_str());
     SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     SDL_FreeSurface(loaded);
@@ -92,14 +93,23 @@ SDL_Texture* PictureCache::silhouette(std::string_view name) {
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w; ++x) row[x] |= 0x00FFFFFFu;  // white, alpha untouched
+        for (int x = 0; x < s->w; ++x) row[x] = change(row[x]);
     }
     SDL_UnlockSurface(s);
-    p.silhouette = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, s);
     SDL_FreeSurface(s);
-    if (p.silhouette) SDL_SetTextureBlendMode(p.silhouette, SDL_BLENDMODE_BLEND);
+    if (made) SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     else p.file.clear();
-    return p.silhouette;
+    p.*slot = made;
+    return made;
+}
+
+SDL_Texture* PictureCache::silhouette(std::string_view name) {
+    return derived(name, &Picture::silhouette, [](Uint32 px) { return px | 0x00FFFFFFu; });  // white, alpha kept
+}
+
+SDL_Texture* PictureCache::negative(std::string_view name) {
+    return derived(name, &Picture::negative, [](Uint32 px) { return px ^ 0x00FFFFFFu; });  // inverted, alpha kept
 }
 
 }  // namespace engine

@@ -19,6 +19,8 @@ public:
         int width = 0, height = 0;
         /// The picture's shape in white (its alpha kept), for outlines; made on first use.
         SDL_Texture* silhouette = nullptr;
+        /// The picture with its colours inverted (its alpha kept); made on first use.
+        SDL_Texture* negative = nullptr;
         std::string file;
         /// Every pixel fully opaque: it may be copied without blending.
         bool opaque = false;
@@ -35,11 +37,15 @@ public:
     const Picture* get(std::string_view name);
     /// The picture's white silhouette (see Picture); null when there is no such picture.
     SDL_Texture* silhouette(std::string_view name);
+    /// The picture's negative (see Picture); null when there is no such picture.
+    SDL_Texture* negative(std::string_view name);
     std::size_t size() const { return pictures_.size(); }
     void clear();
 
 private:
     Picture load(std::string_view name);
+    /// A copy of the picture with `change` applied to every ARGB pixel, kept in `slot`.
+    SDL_Texture* derived(std::string_view name, SDL_Texture* Picture::*slot, Uint32 (*change)(Uint32));
 
     SDL_Renderer* renderer_;
     const ContentLibrary& content_;

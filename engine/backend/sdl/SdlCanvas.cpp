@@ -73,4 +73,34 @@ void SdlCanvas::picture(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& 
             degrees == 0 ? blend : SDL_BLENDMODE_BLEND);
 }
 
+void SdlCanvas::picturePart(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, float y0, float y1, float dx,
+                            Color tint, SDL_RendererFlip flip, SDL_BlendMode blend) {
+    if (tint.a <= 0 || y1 <= y0 || dst.h <= 0) return;
+    int w = int(std::lround(dst.w)), h = int(std::lround(dst.h));
+    SDL_Color c = toSdl(tint);
+    const PrescaledTextures::Copy* copy = prescaled_ ? prescaled_->get(tex, src, w, h, flip, 0, c) : nullptr;
+    if (copy && copy->width == w && copy->height == h) {
+        // Whole pixel rows of the copy, blitted one to one.
+        int r0 = std::clamp(int(std::lround(y0)), 0, h), r1 = std::clamp(int(std::lround(y1)), 0, h);
+        if (r1 <= r0) return;
+        SDL_Rect part{0, r0, w, r1 - r0};
+        SDL_FRect at{std::round(dst.x + dx), std::round(dst.y) + float(r0), float(w), float(r1 - r0)};
+        texture(copy->texture, &part, at, {1, 1, 1, tint.a}, 0, nullptr, SDL_FLIP_NONE, blend);
+        return;
+    }
+    // The same rows of the source, stretched (a mirrored picture takes them from the other end).
+    float f0 = clamp01(y0 / dst.h), f1 = clamp01(y1 / dst.h);
+    if (flip & SDL_FLIP_VERTICAL) {
+        float top = 1 - f1, bottom = 1 - f0;
+        f0 = top;
+        f1 = bottom;
+    }
+    int s0 = src.y + int(std::floor(float(src.h) * f0)), s1 = src.y + int(std::ceil(float(src.h) * f1));
+    if (s1 <= s0) s1 = s0 + 1;
+    SDL_Rect part{src.x, s0, src.w, std::min(s1, src.y + src.h) - s0};
+    if (part.h <= 0) return;
+    SDL_FRect at{dst.x + dx, dst.y + y0, dst.w, y1 - y0};
+    texture(tex, &part, at, tint, 0, nullptr, flip, blend);
+}
+
 }  // namespace engine

@@ -35,6 +35,11 @@ public:
     void picture(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, Color tint, double degrees = 0,
                  const SDL_FPoint* center = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE,
                  SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
+    /// Rows [y0, y1) of the same drawing (unturned), counted in pixels from the top of `dst`,
+    /// pushed `dx` pixels sideways: one slice of a sprite that sways, glitches or is striped.
+    /// From the copy at size when there is one, so each slice is a plain blit.
+    void picturePart(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, float y0, float y1, float dx,
+                     Color tint, SDL_RendererFlip flip = SDL_FLIP_NONE, SDL_BlendMode blend = SDL_BLENDMODE_BLEND);
     /// Copies at size for pictures; for the software renderer, which stretches slowly.
     void setPrescaled(PrescaledTextures* copies) { prescaled_ = copies; }
 

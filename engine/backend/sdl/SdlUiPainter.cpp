@@ -9,6 +9,7 @@
 #include "engine/backend/sdl/SdlCanvas.hpp"
 #include "engine/backend/sdl/TextCache.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/MaterialLook.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Slider.hpp"
@@ -18,20 +19,8 @@
 namespace engine {
 
 namespace {
-// "_PosterizeGamma": at 0.1 and below an image shows as it is; up to 10 it is a screen warming
-// up, lit from its middle outwards in a few posterized steps of brightness.
-constexpr const char* kPosterizeGamma = "_PosterizeGamma";
-constexpr float kRestingGamma = 0.1f, kDarkGamma = 10.0f;
-constexpr int kWarmUpBands = 16;   // horizontal bands, lit one after another
-constexpr float kWarmUpSteps = 6;  // brightness levels a band goes through
-
-/// How lit a band is, 0..1 in whole steps, `fromMiddle` 0 at the image's middle and 1 at its top
-/// or bottom edge.
-float warmUpLight(float gamma, float fromMiddle) {
-    float warmed = 1 - clamp01((gamma - kRestingGamma) / (kDarkGamma - kRestingGamma));
-    float lit = clamp01(2 * warmed - fromMiddle);
-    return std::floor(lit * kWarmUpSteps) / kWarmUpSteps;
-}
+// The warming-up look lights an image in this many horizontal bands, one after another.
+constexpr int kWarmUpBands = 16;
 }  // namespace
 
 void SdlUiPainter::draw(Engine& engine) {
@@ -76,20 +65,25 @@ void SdlUiPainter::drawImage(const Image& image) {
     if (fill <= 0) return;
     Color color = image.color;
     const Material* m = image.getComponent<Material>();
-    // A material on the image fades it as it fades a sprite.
-    if (m) color.a *= m->fadeOpacity();
-    if (m && m->hasProperty(kPosterizeGamma) && m->getFloat(kPosterizeGamma) > kRestingGamma) {
-        drawWarmingUp(image, color, fill, m->getFloat(kPosterizeGamma));
+    if (!m) {
+        drawBox(image.filledScreenRect(), image.picture, color, fill);
+        return;
+    }
+    // A material on the image fades it and warms it up as it does a sprite.
+    MaterialLook look = MaterialLook::of(m, 0, 0);
+    color.a *= look.opacity;
+    if (look.posterized()) {
+        drawWarmingUp(image, color, fill, look);
         return;
     }
     drawBox(image.filledScreenRect(), image.picture, color, fill);
 }
 
-void SdlUiPainter::drawWarmingUp(const Image& image, Color color, float fill, float gamma) {
+void SdlUiPainter::drawWarmingUp(const Image& image, Color color, float fill, const MaterialLook& look) {
     Rect r = image.filledScreenRect();
     for (int i = 0; i < kWarmUpBands; ++i) {
         float bottom = float(i) / kWarmUpBands, top = float(i + 1) / kWarmUpBands;
-        float light = warmUpLight(gamma, std::fabs(bottom + top - 1));
+        float light = look.warmUpLight(std::fabs(bottom + top - 1));
         // A screen that is off is dark, not see-through.
         Color band{color.r * light, color.g * light, color.b * light, color.a};
         drawBoxPart(r, image.picture, band, fill, bottom, top);

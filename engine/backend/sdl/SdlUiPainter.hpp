@@ -10,6 +10,8 @@ struct SDL_FRect;
 
 namespace engine {
 
+struct MaterialLook;
+
 class Engine;
 class SdlCanvas;
 class PictureCache;
@@ -42,7 +44,7 @@ private:
     /// The same for the band of `r` between `bottom` and `top` (0..1 up its height).
     void drawBoxPart(const Rect& r, const std::string& picture, Color color, float fill, float bottom, float top);
     /// An image whose material's "_PosterizeGamma" is above its resting value: a screen coming on.
-    void drawWarmingUp(const Image& image, Color color, float fill, float gamma);
+    void drawWarmingUp(const Image& image, Color color, float fill, const MaterialLook& look);
 
     SdlCanvas& canvas_;
     PictureCache& pictures_;

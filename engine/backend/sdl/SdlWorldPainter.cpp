@@ -23,17 +23,10 @@ namespace {
 constexpr int kDotSize = 32;
 constexpr int kDiscSize = 128;
 constexpr int kSquareSize = 4;
-constexpr int kGlitchSlices = 6;
-
-// A small, stable hash: glitch offsets change a few times a second and are the same in every
-// run of the same script.
-std::uint32_t mix(std::uint32_t a, std::uint32_t b) {
-    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u + (a << 6) + (a >> 2));
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    return h;
-}
+// A sprite drawn in parts has at most this many slices, and as many bands as the warming-up
+// look has.
+constexpr int kMostSlices = 64;
+constexpr int kWarmUpBands = 16;
 
 Color hsv(float hueDegrees, float s, float v) {
     float h = std::fmod(std::fmod(hueDegrees, 360.0f) + 360.0f, 360.0f) / 60.0f;
@@ -69,10 +62,9 @@ SdlWorldPainter::~SdlWorldPainter() {
 // The list
 
 void SdlWorldPainter::drawWorld(const DrawList& list, const WorldView& view) {
-    ++frame_;
     for (const DrawItem& item : list.items()) {
         switch (item.kind) {
-            case DrawItem::Kind::Sprite: drawSprite(item.sprite(), view); break;
+            case DrawItem::Kind::Sprite: drawSprite(item.sprite(), item.look, view); break;
             case DrawItem::Kind::Particles: drawParticles(item.particles(), view); break;
             case DrawItem::Kind::Tiles: drawTilemap(item.tiles(), view); break;
         }
@@ -88,20 +80,7 @@ void SdlWorldPainter::drawOverlays(const DrawList& list, bool aboveUi) {
 // ---------------------------------------------------------------------------------------------
 // Sprites
 
-SdlWorldPainter::Look SdlWorldPainter::lookOf(const Material* m) {
-    Look l;
-    if (!m) return l;
-    l.opacity = m->fadeOpacity();
-    l.outline = clamp01(m->getFloat("_OutlineAlpha"));
-    l.glow = std::max(0.0f, m->getFloat("_Glow"));
-    l.hue = m->getFloat("_HsvShift");
-    l.glitch = std::max(0.0f, m->getFloat("_GlitchAmount"));
-    l.aberration = std::max(0.0f, m->getFloat("_ChromAberrAmount"));
-    l.aberrationAlpha = clamp01(m->getFloat("_ChromAberrAlpha"));
-    return l;
-}
-
-Color SdlWorldPainter::tinted(Color c, const Look& look) {
+Color SdlWorldPainter::tinted(Color c, const MaterialLook& look) {
     c.a *= look.opacity;
     if (std::fabs(look.hue) >= 1) {
         // A hue rotation, shown as a tint of the rotated hue that grows with the angle.
@@ -114,12 +93,39 @@ Color SdlWorldPainter::tinted(Color c, const Look& look) {
     return c;
 }
 
-void SdlWorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view) {
-    Look look = lookOf(s.material());
+const std::vector<SdlWorldPainter::Slice>& SdlWorldPainter::slicesFor(const MaterialLook& look, float w, float h) {
+    slices_.clear();
+    if (!look.sliced() || h < 4) return slices_;
+    // Stripes want slices of one band, the others a dozen or so; never too many to blit.
+    float band = look.stripes > 0 ? MaterialLook::kStripeBand
+                                  : std::max(2.0f, h / float(look.posterized() ? kWarmUpBands : 12));
+    // A tall striped sprite gets wider bands rather than more slices: the phase stays the look's.
+    float scale = std::max(1.0f, std::ceil(h / float(kMostSlices) / band));
+    band *= scale;
+    // Stripe bands roll: the slices follow their edges, so that each slice is one band.
+    float phase = look.stripes > 0 ? look.stripePhase() * scale : 0;
+    float reach = look.glitchReach(h);
+    int index = 0;
+    for (float y0 = -phase; y0 < h; y0 += band, ++index) {
+        float a = std::max(0.0f, y0), b = std::min(h, y0 + band);
+        if (b - a < 0.5f) continue;
+        float middle = (a + b) / 2 / h;
+        Slice s;
+        s.y0 = a;
+        s.y1 = b;
+        s.dx = look.swayAt(middle) * w + look.glitchShift(index) * reach;
+        s.alpha = index % 2 ? look.darkStripe() : 1.0f;
+        s.light = look.posterized() ? look.warmUpLight(std::fabs(middle * 2 - 1)) : 1.0f;
+        slices_.push_back(s);
+    }
+    return slices_;
+}
+
+void SdlWorldPainter::drawSprite(const SpriteRenderer& s, const MaterialLook& look, const WorldView& view) {
     Color color = tinted(s.color, look);
     // A clear shape may still carry a label (a sign painted on nothing): only its label shows.
     bool labelShows = !s.label.empty() && s.labelColor.a * look.opacity > 0.002f;
-    if (color.a <= 0.002f && look.outline <= 0 && !labelShows) return;
+    if (color.a <= 0.002f && look.outline * look.opacity <= 0.002f && !labelShows) return;
     Bounds b = s.bounds();
     if (!view.sees(b.min.xy(), b.max.xy())) return;
 
@@ -134,12 +140,7 @@ void SdlWorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view)
     SDL_FRect dst{at.x - pivot.x, at.y - pivot.y, w, h};
     float degrees = -t.rotation();  // world turns counter-clockwise, the screen's y runs down
     // Glitch: the whole sprite jumps sideways a little, a few times a second.
-    if (look.glitch > 0) {
-        float reach = std::min(8.0f, 0.4f * look.glitch) * std::max(0.5f, h / 100.0f);
-        auto seed = std::uint32_t(std::hash<std::string>{}(s.gameObject().name()));  // the same every run
-        std::uint32_t r = mix(std::uint32_t(frame_ / 5), seed);
-        if (r % 3 != 0) dst.x += (float(r % 2001) / 1000.0f - 1.0f) * reach * 0.5f;
-    }
+    if (look.glitch > 0) dst.x += look.glitchShift(-1) * look.glitchReach(h) * 0.5f;
 
     const PictureCache::Picture* pic = s.picture.empty() ? nullptr : pictures_.get(s.picture);
     PixelRect pr = pic ? s.sourceRect() : PixelRect{};
@@ -154,12 +155,19 @@ void SdlWorldPainter::drawSprite(const SpriteRenderer& s, const WorldView& view)
 
 void SdlWorldPainter::drawPicture(const SpriteRenderer& s, const PictureCache::Picture& pic, const SDL_Rect& src,
                                   const SDL_FRect& dst, SDL_FPoint pivot, float degrees, SDL_RendererFlip flip,
-                                  const Look& look) {
+                                  const MaterialLook& look) {
     SDL_Texture* texture = pic.texture;
     Color color = tinted(s.color, look);
     float unit = std::max(1.0f, std::round(std::min(dst.w, dst.h) / 48.0f));  // effect offsets grow with size
-    // An opaque picture drawn whole and unturned is a plain copy: much the fastest blit.
-    SDL_BlendMode blend = pic.opaque && color.a >= 1 && degrees == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    float glow = look.glow / (look.glow + 10.0f);
+    Color glowColor{color.r, color.g, color.b, color.a * glow};
+    Color rimColor{1, 1, 1, look.outline * std::max(look.opacity, 0.0f)};
+    SDL_Texture* rim = look.outline > 0 ? pictures_.silhouette(s.picture) : nullptr;
+    SDL_Texture* negative = look.negative > 0 ? pictures_.negative(s.picture) : nullptr;
+    Color negativeColor{color.r, color.g, color.b, color.a * look.negative};
+    // The white shape, a little out in eight directions, behind the picture.
+    static const float dirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+    const float rimReach = 2 * unit;
 
     if (look.aberration > 0 && color.a > 0) {
         // The red and blue parts split apart sideways.
@@ -171,51 +179,57 @@ void SdlWorldPainter::drawPicture(const SpriteRenderer& s, const PictureCache::P
         canvas_.picture(texture, src, left, {1, 0.15f, 0.15f, a}, degrees, &pivot, flip, SDL_BLENDMODE_ADD);
         canvas_.picture(texture, src, right, {0.15f, 0.3f, 1, a}, degrees, &pivot, flip, SDL_BLENDMODE_ADD);
     }
-    if (look.outline > 0) {
-        if (SDL_Texture* rim = pictures_.silhouette(s.picture)) {
-            // The white shape, a little out in eight directions, behind the picture.
-            float d = 2 * unit;
-            static const float dirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-            Color white{1, 1, 1, look.outline * std::max(look.opacity, 0.0f)};
+
+    const std::vector<Slice>& slices = degrees == 0 ? slicesFor(look, dst.w, dst.h) : slicesFor({}, 0, 0);
+    if (slices.empty()) {
+        if (rim)
             for (auto& dir : dirs) {
-                SDL_FRect r{dst.x + dir[0] * d, dst.y + dir[1] * d, dst.w, dst.h};
-                canvas_.picture(rim, src, r, white, degrees, &pivot, flip);
+                SDL_FRect r{dst.x + dir[0] * rimReach, dst.y + dir[1] * rimReach, dst.w, dst.h};
+                canvas_.picture(rim, src, r, rimColor, degrees, &pivot, flip);
             }
-        }
-    }
-    if (look.glitch > 0 && degrees == 0 && src.h >= kGlitchSlices) {
-        // Horizontal slices, each pushed sideways by its own amount.
-        float reach = std::min(8.0f, 0.4f * look.glitch) * unit;
-        for (int i = 0; i < kGlitchSlices; ++i) {
-            int y0 = src.h * i / kGlitchSlices, y1 = src.h * (i + 1) / kGlitchSlices;
-            int sy0 = flip & SDL_FLIP_VERTICAL ? src.h - y1 : y0, sy1 = flip & SDL_FLIP_VERTICAL ? src.h - y0 : y1;
-            SDL_Rect part{src.x, src.y + sy0, src.w, sy1 - sy0};
-            std::uint32_t r = mix(std::uint32_t(frame_ / 4 + std::uint64_t(i) * 131), std::uint32_t(src.x + i));
-            float off = r % 4 == 0 ? (float(r % 2001) / 1000.0f - 1.0f) * reach : 0;
-            SDL_FRect d{dst.x + off, dst.y + dst.h * float(y0) / float(src.h), dst.w,
-                        dst.h * float(y1 - y0) / float(src.h)};
-            canvas_.picture(texture, part, d, color, 0, nullptr, flip);
-        }
-    } else {
+        // An opaque picture drawn whole and unturned is a plain copy: much the fastest blit.
+        SDL_BlendMode blend = pic.opaque && color.a >= 1 && degrees == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         canvas_.picture(texture, src, dst, color, degrees, &pivot, flip, blend);
+        if (negative) canvas_.picture(negative, src, dst, negativeColor, degrees, &pivot, flip);
+        if (glow > 0) canvas_.picture(texture, src, dst, glowColor, degrees, &pivot, flip, SDL_BLENDMODE_ADD);
+        return;
     }
-    if (look.glow > 0) {
-        // Added light in the picture's own colours.
-        float k = look.glow / (look.glow + 10.0f);
-        canvas_.picture(texture, src, dst, {color.r, color.g, color.b, color.a * k}, degrees, &pivot, flip,
-                        SDL_BLENDMODE_ADD);
+    // Slice by slice: the rim first (behind everything), then the picture and what goes over it.
+    if (rim)
+        for (auto& dir : dirs) {
+            SDL_FRect r{dst.x + dir[0] * rimReach, dst.y + dir[1] * rimReach, dst.w, dst.h};
+            for (const Slice& sl : slices)
+                canvas_.picturePart(rim, src, r, sl.y0, sl.y1, sl.dx, {1, 1, 1, rimColor.a * sl.alpha}, flip);
+        }
+    for (const Slice& sl : slices) {
+        Color c{color.r * sl.light, color.g * sl.light, color.b * sl.light, color.a * sl.alpha};
+        canvas_.picturePart(texture, src, dst, sl.y0, sl.y1, sl.dx, c, flip);
+        if (negative) {
+            Color n{negativeColor.r * sl.light, negativeColor.g * sl.light, negativeColor.b * sl.light,
+                    negativeColor.a * sl.alpha};
+            canvas_.picturePart(negative, src, dst, sl.y0, sl.y1, sl.dx, n, flip);
+        }
+        if (glow > 0)
+            canvas_.picturePart(texture, src, dst, sl.y0, sl.y1, sl.dx, {c.r, c.g, c.b, glowColor.a * sl.alpha}, flip,
+                                SDL_BLENDMODE_ADD);
     }
 }
 
 void SdlWorldPainter::drawShape(const SpriteRenderer& s, const SDL_FRect& dst, SDL_FPoint pivot, float degrees,
-                                const Look& look) {
+                                const MaterialLook& look) {
     Color color = tinted(s.color, look);
+    if (look.negative > 0) {
+        color.r += (1 - 2 * color.r) * look.negative;
+        color.g += (1 - 2 * color.g) * look.negative;
+        color.b += (1 - 2 * color.b) * look.negative;
+    }
     SDL_FPoint about{dst.x + pivot.x, dst.y + pivot.y};
     SDL_FPoint centre = rotateAbout({dst.x + dst.w / 2, dst.y + dst.h / 2}, about, degrees);
     // Shapes are pictures too (a white disc, a white square), tinted: the same fast path as
     // sprites, turned and scaled copies included.
     SDL_Texture* shape = s.shape == SpriteShape::Ellipse ? disc() : whiteSquare();
     int side = s.shape == SpriteShape::Ellipse ? kDiscSize : kSquareSize;
+    const SDL_Rect whole{0, 0, side, side};
     auto paint = [&](float grow, Color c, SDL_BlendMode blend) {
         if (!shape) return;
         // An opaque unturned square is copied without blending.
@@ -223,18 +237,26 @@ void SdlWorldPainter::drawShape(const SpriteRenderer& s, const SDL_FRect& dst, S
             blend = SDL_BLENDMODE_NONE;
         SDL_FRect r{dst.x - grow, dst.y - grow, dst.w + 2 * grow, dst.h + 2 * grow};
         SDL_FPoint p{pivot.x + grow, pivot.y + grow};
-        canvas_.picture(shape, {0, 0, side, side}, r, c, degrees, &p, SDL_FLIP_NONE, blend);
+        canvas_.picture(shape, whole, r, c, degrees, &p, SDL_FLIP_NONE, blend);
     };
+    float glow = look.glow / (look.glow + 10.0f);
     if (look.outline > 0) paint(2, {1, 1, 1, look.outline * look.opacity}, SDL_BLENDMODE_BLEND);
     if (look.aberration > 0) {
         float shift = std::clamp(look.aberration * 120.0f, 1.0f, 10.0f);
         canvas_.fillRect({dst.x - shift, dst.y, dst.w, dst.h}, {1, 0.15f, 0.15f, color.a * 0.4f}, SDL_BLENDMODE_ADD);
         canvas_.fillRect({dst.x + shift, dst.y, dst.w, dst.h}, {0.15f, 0.3f, 1, color.a * 0.4f}, SDL_BLENDMODE_ADD);
     }
-    if (color.a > 0.002f) paint(0, color, SDL_BLENDMODE_BLEND);
-    if (look.glow > 0 && color.a > 0.002f) {
-        float k = look.glow / (look.glow + 10.0f);
-        paint(0, {color.r, color.g, color.b, color.a * k}, SDL_BLENDMODE_ADD);
+    const std::vector<Slice>& slices = degrees == 0 ? slicesFor(look, dst.w, dst.h) : slicesFor({}, 0, 0);
+    if (color.a > 0.002f && slices.empty()) {
+        paint(0, color, SDL_BLENDMODE_BLEND);
+        if (glow > 0) paint(0, {color.r, color.g, color.b, color.a * glow}, SDL_BLENDMODE_ADD);
+    } else if (color.a > 0.002f) {
+        for (const Slice& sl : slices) {
+            Color c{color.r * sl.light, color.g * sl.light, color.b * sl.light, color.a * sl.alpha};
+            canvas_.picturePart(shape, whole, dst, sl.y0, sl.y1, sl.dx, c);
+            if (glow > 0) canvas_.picturePart(shape, whole, dst, sl.y0, sl.y1, sl.dx, {c.r, c.g, c.b, c.a * glow},
+                                              SDL_FLIP_NONE, SDL_BLENDMODE_ADD);
+        }
     }
     if (s.label.empty() || dst.h < 6) return;
     int px = std::clamp(int(std::lround(std::min(dst.h * 0.3f, 40.0f))), 8, 40);

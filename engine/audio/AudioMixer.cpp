@@ -15,6 +15,19 @@ namespace {
 // the device's at any rate a clip may have.
 constexpr std::size_t kSourceFrames = 2048;
 constexpr int kMostChannels = 8;  // wider streams play their first two
+// A new voice's first read, done when it starts: a decoder makes its working memory on its
+// first packets, and that must not happen on the mixing thread.
+constexpr std::size_t kPrimeFrames = kSourceFrames;
+// Clips up to this long are decoded whole: they are the effects, short and played often.
+constexpr double kDecodeWholeSeconds = 8;
+
+/// `frames` frames of `channels` floats into stereo frames at `to`.
+void toStereo(const float* from, int channels, std::size_t frames, float* to) {
+    for (std::size_t i = 0; i < frames; ++i, from += channels, to += 2) {
+        to[0] = from[0];
+        to[1] = channels > 1 ? from[1] : from[0];
+    }
+}
 }  // namespace
 
 struct AudioMixer::Voice {
@@ -32,7 +45,7 @@ struct AudioMixer::Voice {
 };
 
 AudioMixer::AudioMixer(Log& log, int sampleRate, std::size_t voices)
-    : log_(log), rate_(sampleRate), decoded_(kSourceFrames * kMostChannels) {
+    : log_(log), rate_(sampleRate), decoded_(kSourceFrames * kMostChannels), primer_(kPrimeFrames * kMostChannels) {
     voices_.reserve(voices);
     for (std::size_t i = 0; i < voices; ++i) voices_.push_back(std::make_unique<Voice>());
 }
@@ -53,6 +66,23 @@ std::shared_ptr<const ClipBytes> AudioMixer::bytesOf(const AudioClip& clip) {
     if (!read) log_.error("sound: cannot read clip \"" + clip.name + "\" (" + key + ")");
     bytes_.emplace(key, read);
     return read;
+}
+
+std::unique_ptr<AudioStream> AudioMixer::streamOf(const AudioClip& clip, std::string& error) {
+    auto bytes = bytesOf(clip);
+    if (!bytes) {
+        error = "cannot read the file";
+        return nullptr;
+    }
+    if (clip.length > kDecodeWholeSeconds) return AudioStream::open(bytes, error);
+    std::string key = clip.file.string();
+    auto it = samples_.find(key);
+    if (it == samples_.end()) {
+        auto decoded = AudioStream::decodeWhole(bytes, error);
+        if (!decoded) return nullptr;
+        it = samples_.emplace(key, std::move(decoded)).first;
+    }
+    return AudioStream::over(it->second);
 }
 
 AudioMixer::Voice* AudioMixer::find(VoiceId id) {
@@ -76,17 +106,19 @@ AudioMixer::Voice* AudioMixer::freeVoice() {
 }
 
 void AudioMixer::start(VoiceId id, const AudioClip& clip, float volume, bool loop) {
-    auto bytes = bytesOf(clip);
-    if (!bytes) return;
+    if (auto it = bytes_.find(clip.file.string()); it != bytes_.end() && !it->second) return;  // known bad
     // The decoder is made here, on the caller's thread: its memory too.
     std::string error;
-    std::unique_ptr<AudioStream> stream = AudioStream::open(bytes, error);
+    std::unique_ptr<AudioStream> stream = streamOf(clip, error);
     if (!stream) {
+        if (!bytes_[clip.file.string()]) return;  // unreadable, and said so
         std::string key = clip.file.string();
         bytes_[key] = nullptr;  // reported once: the clip stays silent from now on
         log_.error("sound: cannot decode clip \"" + clip.name + "\" (" + key + "): " + error);
         return;
     }
+    const int channels = std::min(stream->channels(), kMostChannels);
+    std::size_t primed = stream->channels() <= kMostChannels ? stream->read(primer_.data(), kPrimeFrames) : 0;
     std::unique_ptr<AudioStream> old;
     std::lock_guard lock(mutex_);
     Voice* v = freeVoice();
@@ -106,7 +138,8 @@ void AudioMixer::start(VoiceId id, const AudioClip& clip, float volume, bool loo
     v->gain = v->target = std::clamp(volume, 0.0f, 1.0f);
     v->step = double(v->stream->sampleRate()) / double(rate_);
     v->pos = 0;
-    v->count = 0;
+    toStereo(primer_.data(), channels, primed, v->src.data());
+    v->count = primed;
 }
 
 void AudioMixer::play(VoiceId voice, const AudioClip& clip, float volume, bool loop) {
@@ -173,12 +206,7 @@ bool AudioMixer::refill(Voice& v) {
         v.drained = true;
         return true;
     }
-    float* to = v.src.data() + v.count * 2;
-    const float* from = decoded_.data();
-    for (std::size_t i = 0; i < got; ++i, from += channels, to += 2) {
-        to[0] = from[0];
-        to[1] = channels > 1 ? from[1] : from[0];
-    }
+    toStereo(decoded_.data(), channels, got, v.src.data() + v.count * 2);
     v.count += got;
     return true;
 }

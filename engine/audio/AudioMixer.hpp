@@ -5,8 +5,10 @@
 // recording of a scripted run is the same every time.
 //
 // Calls come from the main thread and mixing from any one other thread; each takes the mixer's
-// lock. Mixing never allocates: the voices, their buffers and the decoders' working memory are
-// made when a voice starts, so the audio thread only decodes and adds.
+// lock. Mixing never allocates: the voices and their buffers are made with the mixer, a short
+// clip (a sound effect) is decoded whole on its first play, and a long one (music) starts its
+// decoder, and decodes its first part, when its voice starts; the audio thread only decodes on
+// and adds.
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -51,6 +53,9 @@ public:
 private:
     struct Voice;
     std::shared_ptr<const ClipBytes> bytesOf(const AudioClip& clip);
+    /// A stream of the clip: its samples for a short clip (decoded on its first play), its
+    /// decoder over the bytes for a long one.
+    std::unique_ptr<AudioStream> streamOf(const AudioClip& clip, std::string& error);
     void start(VoiceId voice, const AudioClip& clip, float volume, bool loop);
     Voice* find(VoiceId voice);
     const Voice* find(VoiceId voice) const;
@@ -64,8 +69,10 @@ private:
     const int rate_;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Voice>> voices_;
-    std::vector<float> decoded_;  // one read of any voice, in its own channels
+    std::vector<float> decoded_;  // one read of any voice, in its own channels (the mixing thread's)
+    std::vector<float> primer_;   // a new voice's first read (the calling thread's)
     std::unordered_map<std::string, std::shared_ptr<const ClipBytes>> bytes_;  // by file; null: unreadable
+    std::unordered_map<std::string, std::shared_ptr<const ClipSamples>> samples_;  // short clips, by file
     std::uint64_t started_ = 0;
 };
 

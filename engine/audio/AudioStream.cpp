@@ -231,6 +231,34 @@ private:
     OggOpusFile* file_ = nullptr;
 };
 
+// --- Samples decoded before. ---
+
+class SamplesStream : public AudioStream {
+public:
+    explicit SamplesStream(std::shared_ptr<const ClipSamples> samples) : samples_(std::move(samples)) {
+        channels_ = samples_->channels;
+        sampleRate_ = samples_->sampleRate;
+    }
+
+    std::size_t read(float* out, std::size_t frames) override {
+        const std::size_t total = samples_->samples.size() / std::size_t(channels_);
+        std::size_t n = std::min(frames, total - pos_);
+        const float* from = samples_->samples.data() + pos_ * std::size_t(channels_);
+        std::copy(from, from + n * std::size_t(channels_), out);
+        pos_ += n;
+        return n;
+    }
+
+    bool rewind() override {
+        pos_ = 0;
+        return true;
+    }
+
+private:
+    std::shared_ptr<const ClipSamples> samples_;
+    std::size_t pos_ = 0;
+};
+
 template <class S>
 std::unique_ptr<AudioStream> openAs(std::shared_ptr<const ClipBytes> clip, std::string& error) {
     auto s = std::make_unique<S>();
@@ -239,6 +267,30 @@ std::unique_ptr<AudioStream> openAs(std::shared_ptr<const ClipBytes> clip, std::
 }
 
 }  // namespace
+
+std::unique_ptr<AudioStream> AudioStream::over(std::shared_ptr<const ClipSamples> samples) {
+    if (!samples || samples->channels <= 0) return nullptr;
+    return std::make_unique<SamplesStream>(std::move(samples));
+}
+
+std::shared_ptr<const ClipSamples> AudioStream::decodeWhole(std::shared_ptr<const ClipBytes> clip, std::string& error) {
+    std::unique_ptr<AudioStream> stream = open(std::move(clip), error);
+    if (!stream) return nullptr;
+    auto out = std::make_shared<ClipSamples>();
+    out->channels = stream->channels();
+    out->sampleRate = stream->sampleRate();
+    constexpr std::size_t kChunk = 4096;
+    std::size_t frames = 0;
+    for (;;) {
+        out->samples.resize((frames + kChunk) * std::size_t(out->channels));
+        std::size_t got = stream->read(out->samples.data() + frames * std::size_t(out->channels), kChunk);
+        frames += got;
+        if (got < kChunk) break;
+    }
+    out->samples.resize(frames * std::size_t(out->channels));
+    out->samples.shrink_to_fit();
+    return out;
+}
 
 std::unique_ptr<AudioStream> AudioStream::open(std::shared_ptr<const ClipBytes> clip, std::string& error) {
     if (!clip) {

@@ -18,6 +18,14 @@ struct ClipBytes {
     std::vector<unsigned char> bytes;
 };
 
+/// A short clip decoded whole, shared by every voice that plays it: a sound effect starts and
+/// plays with no decoder at all.
+struct ClipSamples {
+    int channels = 0;
+    int sampleRate = 0;
+    std::vector<float> samples;  // interleaved
+};
+
 class AudioStream {
 public:
     virtual ~AudioStream() = default;
@@ -31,6 +39,10 @@ public:
 
     /// A stream over `clip` (its format read from the bytes). Null with `error` saying why.
     static std::unique_ptr<AudioStream> open(std::shared_ptr<const ClipBytes> clip, std::string& error);
+    /// A stream over samples decoded before.
+    static std::unique_ptr<AudioStream> over(std::shared_ptr<const ClipSamples> samples);
+    /// Every sample of `clip`. Null with `error` saying why.
+    static std::shared_ptr<const ClipSamples> decodeWhole(std::shared_ptr<const ClipBytes> clip, std::string& error);
 
 protected:
     int channels_ = 0;

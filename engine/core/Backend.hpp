@@ -17,6 +17,10 @@ public:
     virtual void pollEvents(Engine& engine) = 0;
     /// Draws the frame (nothing, for a backend without a picture).
     virtual void present(Engine& engine) {}
+    /// A scene has just been switched in, its objects made and enabled: the backend prepares
+    /// what they show (pictures read and ready to draw), as part of the load, so that the
+    /// scene's first frame takes no longer than the others.
+    virtual void sceneLoaded(Engine& engine) {}
     /// Screen size in pixels.
     virtual Vec2 screenSize() const = 0;
     /// Real duration of the frame that is about to run, in seconds.

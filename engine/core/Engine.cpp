@@ -492,6 +492,7 @@ void Engine::switchToStaged(const std::string& name, std::vector<std::unique_ptr
     for (GameObject* o : added) o->collectActivation(true, changed);
     for (GameObject* o : changed)
         if (o->activeInHierarchy_ && o->live_) o->sendEnable();
+    if (backend_) backend_->sceneLoaded(*this);
     log_.info("scene loaded: " + name);
 }
 

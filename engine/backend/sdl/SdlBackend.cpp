@@ -107,6 +107,8 @@ void SdlBackend::present(Engine& engine) {
     renderer_->endFrame();
 }
 
+void SdlBackend::sceneLoaded(Engine& engine) { renderer_->prepare(engine); }
+
 Vec2 SdlBackend::screenSize() const { return display_->screenSize(); }
 
 double SdlBackend::frameDuration() {

@@ -39,6 +39,8 @@ public:
     void pollEvents(Engine& engine) override;
     /// Nothing is drawn while the window is off the screen.
     void present(Engine& engine) override;
+    /// Prepares the pictures of the scene that has just loaded.
+    void sceneLoaded(Engine& engine) override;
     Vec2 screenSize() const override;
     /// Measured real duration of the last frame (capped at 0.1 s), after waiting out the rest of
     /// the frame when it came in faster than the target rate (60 fps unless the game sets one).

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace engine {
 
@@ -42,8 +44,37 @@ void SdlCanvas::texture(SDL_Texture* tex, const SDL_Rect* src, const SDL_FRect& 
     SDL_SetTextureColorMod(tex, s.r, s.g, s.b);
     SDL_SetTextureAlphaMod(tex, s.a);
     SDL_SetTextureBlendMode(tex, blend);
-    if (degrees == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, src, &dst);
-    else SDL_RenderCopyExF(renderer_, tex, src, &dst, degrees, center, flip);
+    SDL_Rect whole{0, 0, 0, 0};
+    if (!src) {
+        SDL_QueryTexture(tex, nullptr, nullptr, &whole.w, &whole.h);
+        src = &whole;
+    }
+    // A stretched picture reaching past the screen is cut to the part on it first: SDL would
+    // scale all of it into a scratch picture of its full size, however little of it shows.
+    SDL_Rect part = *src;
+    SDL_FRect at = dst;
+    if (degrees == 0 && (src->w != int(dst.w) || src->h != int(dst.h)) && !cutToScreen(part, at, flip)) return;
+    if (degrees == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, &part, &at);
+    else SDL_RenderCopyExF(renderer_, tex, &part, &at, degrees, center, flip);
+}
+
+bool SdlCanvas::cutToScreen(SDL_Rect& src, SDL_FRect& dst, SDL_RendererFlip flip) const {
+    if (!visible(dst)) return false;
+    if (dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= size_.x && dst.y + dst.h <= size_.y) return true;
+    const float sx = float(src.w) / dst.w, sy = float(src.h) / dst.h;
+    // Whole source pixels covering the screen's part, and where they land.
+    float x0 = std::max(0.0f, -dst.x), x1 = std::min(dst.w, size_.x - dst.x);
+    float y0 = std::max(0.0f, -dst.y), y1 = std::min(dst.h, size_.y - dst.y);
+    if (flip & SDL_FLIP_HORIZONTAL) std::tie(x0, x1) = std::pair(dst.w - x1, dst.w - x0);
+    if (flip & SDL_FLIP_VERTICAL) std::tie(y0, y1) = std::pair(dst.h - y1, dst.h - y0);
+    int a0 = int(std::floor(x0 * sx)), a1 = std::min(src.w, int(std::ceil(x1 * sx)));
+    int b0 = int(std::floor(y0 * sy)), b1 = std::min(src.h, int(std::ceil(y1 * sy)));
+    if (a1 <= a0 || b1 <= b0) return false;
+    float left = (flip & SDL_FLIP_HORIZONTAL) ? dst.w - float(a1) / sx : float(a0) / sx;
+    float top = (flip & SDL_FLIP_VERTICAL) ? dst.h - float(b1) / sy : float(b0) / sy;
+    dst = {dst.x + left, dst.y + top, float(a1 - a0) / sx, float(b1 - b0) / sy};
+    src = {src.x + a0, src.y + b0, a1 - a0, b1 - b0};
+    return true;
 }
 
 void SdlCanvas::picture(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, Color tint, double degrees,
@@ -55,6 +86,13 @@ void SdlCanvas::picture(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& 
                  c.b == 255;
     const PrescaledTextures::Copy* copy =
         prescaled_ && !plain ? prescaled_->get(tex, src, w, h, flip, float(degrees), c) : nullptr;
+    // A picture drawn far larger than a sprite comes from tiles at size, only those on screen.
+    if (!copy && prescaled_ && !plain && degrees == 0) {
+        SDL_Rect screen{0, 0, int(size_.x), int(size_.y)};
+        if (prescaled_->drawTiled(tex, src, w, h, flip, c, int(std::lround(dst.x)), int(std::lround(dst.y)), screen, c.a,
+                                  blend))
+            return;
+    }
     if (!copy) {
         texture(tex, &src, dst, tint, degrees, center, flip, blend);
         return;

@@ -49,6 +49,10 @@ public:
     }
 
 private:
+    /// Cuts an unturned stretched drawing to the screen's part of it (whole source pixels, so
+    /// it samples as it would have). False when none of it is on the screen.
+    bool cutToScreen(SDL_Rect& src, SDL_FRect& dst, SDL_RendererFlip flip) const;
+
     SDL_Renderer* renderer_;
     PrescaledTextures* prescaled_ = nullptr;
     Vec2 size_{};

@@ -3,6 +3,12 @@
 #include "engine/camera/Camera.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/tilemap/Tilemap.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 
 namespace engine {
 
@@ -37,6 +43,39 @@ void SdlSceneRenderer::draw(Engine& engine, Vec2 screen) {
 void SdlSceneRenderer::endFrame() {
     texts_.endFrame();
     prescaled_.endFrame();
+}
+
+void SdlSceneRenderer::prepare(Engine& engine) {
+    for (std::size_t i = 0; i < engine.rootCount(); ++i) prepare(engine.root(i));
+}
+
+void SdlSceneRenderer::prepare(GameObject& o) {
+    if (o.isRemoved()) return;
+    const Material* material = o.getComponent<Material>();
+    auto picture = [&](const std::string& name) {
+        if (!name.empty()) pictures_.get(name);
+    };
+    for (std::size_t i = 0; i < o.componentCount(); ++i) {
+        Component& c = o.component(i);
+        if (auto* s = dynamic_cast<SpriteRenderer*>(&c)) {
+            picture(s->picture);
+            if (material && !s->picture.empty()) {
+                if (material->hasProperty("_OutlineAlpha")) pictures_.silhouette(s->picture);
+                if (material->hasProperty("_NegativeAmount")) pictures_.negative(s->picture);
+            }
+        } else if (auto* b = dynamic_cast<Button*>(&c)) {
+            picture(b->normalPicture);
+            picture(b->selectedPicture);
+        } else if (auto* img = dynamic_cast<Image*>(&c)) {
+            picture(img->picture);
+        } else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) {
+            picture(p->picture);
+        } else if (auto* t = dynamic_cast<Tilemap*>(&c)) {
+            if (const TiledMap* map = t->data())
+                for (const TiledTileset& set : map->tilesets) picture(set.image);
+        }
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) prepare(o.child(i));
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Engine;
+class GameObject;
 
 class SdlSceneRenderer {
 public:
@@ -26,11 +27,18 @@ public:
     void draw(Engine& engine, Vec2 screen);
     /// Per-frame bookkeeping of the caches.
     void endFrame();
+    /// Reads every picture the live scene's objects name (sprites, images, buttons, particle
+    /// effects, tile maps; inactive objects too) and makes the outline and negative of the
+    /// sprites whose material has them, so that no frame waits for them.
+    void prepare(Engine& engine);
 
     PictureCache& pictures() { return pictures_; }
     TextCache& texts() { return texts_; }
+    PrescaledTextures& prescaled() { return prescaled_; }
 
 private:
+    void prepare(GameObject& object);
+
     PictureCache pictures_;
     TextCache texts_;
     PrescaledTextures prescaled_;

@@ -132,3 +132,49 @@ TEST(SdlPrescaledTextures, CopiesWhatIsDrawnTwiceAndDropsWhatIsNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SdlPrescaledTextures, ACopyFarLargerThanASpriteIsTiledAndOnlyWhatIsOnScreenIsKept) {
+    SdlFixture game;
+    game.writePicture("sky", 64, 32, {30, 60, 200, 255});
+    engine::PrescaledTextures copies(game.backend->display().renderer());
+    SDL_Texture* tex = game.backend->renderer().pictures().get("sky")->texture;
+    SDL_Rect src{0, 0, 64, 32}, screen{0, 0, 320, 180};
+    SDL_Color white{255, 255, 255, 255};
+    // 4000 x 2000 pixels: no whole copy, but tiles.
+    EXPECT_EQ(copies.get(tex, src, 4000, 2000, SDL_FLIP_NONE, 0, white), nullptr);
+    EXPECT_FALSE(copies.drawTiled(tex, src, 4000, 2000, SDL_FLIP_NONE, white, -100, -50, screen, 255, SDL_BLENDMODE_NONE));
+    copies.endFrame();
+    ASSERT_TRUE(copies.drawTiled(tex, src, 4000, 2000, SDL_FLIP_NONE, white, -100, -50, screen, 255, SDL_BLENDMODE_NONE));
+    EXPECT_EQ(copies.get(tex, src, 4000, 2000, SDL_FLIP_NONE, 0, white), nullptr);
+    // The screen (320 x 180, from 100 and 50 into the copy) falls on 2 x 1 tiles of 256.
+    EXPECT_EQ(copies.pixels(), std::size_t(2 * 256 * 256));
+
+    // The view moves on: the new tiles are made, the old ones go once out of view for a while.
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_TRUE(copies.drawTiled(tex, src, 4000, 2000, SDL_FLIP_NONE, white, -2000, -1000, screen, 255,
+                                     SDL_BLENDMODE_NONE));
+        copies.endFrame();
+    }
+    EXPECT_EQ(copies.size(), 1u);
+    // 320 x 180 from (2000, 1000): columns 7 to 9 and rows 3 and 4 of the tiles, and no others.
+    EXPECT_EQ(copies.pixels(), std::size_t(6 * 256 * 256));
+}
+
+TEST(SdlPictureCache, ASceneIsPicturesArePreparedWhileItLoads) {
+    SdlFixture game;
+    game.writePicture("door", 8, 8, {200, 200, 10, 255});
+    game.writePicture("badge", 8, 8, {10, 200, 200, 255});
+    nlohmann::json hidden = {{"name", "Hidden"},
+                             {"active", false},
+                             {"components", {{{"type", "SpriteRenderer"}, {"picture", "pictures/door.png"}}}}};
+    nlohmann::json canvas = {{"name", "Canvas"},
+                             {"components", {{{"type", "Canvas"}}}},
+                             {"children", {{{"name", "Badge"}, {"components", {{{"type", "Image"}, {"picture", "pictures/badge.png"}}}}}}}};
+    game.load({{"objects", {hidden, canvas}}});
+    // Before any frame: both read, the inactive object's too.
+    EXPECT_EQ(game.backend->renderer().pictures().size(), 2u);
+}
+
+}  // namespace

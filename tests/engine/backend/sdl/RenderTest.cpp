@@ -313,3 +313,41 @@ TEST(SdlPicture, ParticlesAppearAroundTheirEmitter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backdrop drawn several screens wide: cut to the screen on its first frame, from tiles after.
+TEST(SdlPicture, APictureFarLargerThanTheScreenShowsTheRightPartOfItEitherWay) {
+    SdlFixture game;
+    {
+        // Four quadrants: red, green above blue, yellow.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+        const SDL_Color colours[4] = {{220, 20, 20, 255}, {20, 220, 20, 255}, {20, 20, 220, 255}, {220, 220, 20, 255}};
+        for (int q = 0; q < 4; ++q) {
+            SDL_Rect r{(q % 2) * 32, (q / 2) * 32, 32, 32};
+            SDL_FillRect(s, &r, SDL_MapRGBA(s->format, colours[q].r, colours[q].g, colours[q].b, 255));
+        }
+        IMG_SavePNG(s, (game.content.path() / "pictures" / "quarters.png").string().c_str());
+        SDL_FreeSurface(s);
+    }
+    // 64 pixels at 1 per unit: 64 units, 1152 pixels on screen, with its centre 10 units right
+    // of the screen's: the screen sees the left half, around the line between the quadrants.
+    json big = box("Backdrop", {10, 2}, {{"picture", "pictures/quarters.png"}, {"pixelsPerUnit", 1}});
+    json mirrored = box("Mirrored", {10, 2}, {{"picture", "pictures/quarters.png"}, {"pixelsPerUnit", 1}});
+    mirrored["scale"] = {-1, 1};
+    for (bool mirror : {false, true}) {
+        SCOPED_TRACE(mirror ? "mirrored" : "as it is");
+        SdlFixture& g = game;
+        g.load({{"objects", {camera(), mirror ? mirrored : big}}});
+        bothWays(g, [&] {
+            // The picture's middle line (y = 2 units) is 36 pixels above the screen's centre.
+            SDL_Color above = g.pixel(160, 40), below = g.pixel(160, 140);
+            // x = 0 is 10 units left of the picture's centre: in its left half, red over blue;
+            // mirrored, that half shows the right one's green over yellow.
+            EXPECT_TRUE(near(above, mirror ? SDL_Color{20, 220, 20, 255} : SDL_Color{220, 20, 20, 255})) << describe(above);
+            EXPECT_TRUE(near(below, mirror ? SDL_Color{220, 220, 20, 255} : SDL_Color{20, 20, 220, 255})) << describe(below);
+        });
+    }
+}
+
+}  // namespace

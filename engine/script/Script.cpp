@@ -114,6 +114,9 @@ constexpr Syntax kSyntax[] = {
     {"release", ScriptCommand::Kind::Release, 2, 2, false},
     {"tap-px", ScriptCommand::Kind::TapPx, 2, 2, false},
     {"tap-object", ScriptCommand::Kind::TapObject, 1, 1, false},
+    {"press-object", ScriptCommand::Kind::PressObject, 1, 1, false},
+    {"move-object", ScriptCommand::Kind::MoveObject, 1, 1, false},
+    {"release-object", ScriptCommand::Kind::ReleaseObject, 1, 1, false},
     {"key", ScriptCommand::Kind::Key, 1, 1, false},
     {"key-down", ScriptCommand::Kind::KeyDown, 1, 1, false},
     {"key-up", ScriptCommand::Kind::KeyUp, 1, 1, false},
@@ -385,11 +388,22 @@ void ScriptRunner::beforeFrame() {
                     framesLeft_ = 1;
                     return;
                 }
-                case K::Press: case K::Move: case K::Release: {
-                    auto kind = c.kind == K::Press  ? InputEvent::Kind::PointerDown
-                                : c.kind == K::Move ? InputEvent::Kind::PointerMove
-                                                    : InputEvent::Kind::PointerUp;
-                    queuePointer(kind, viewportToScreen(c.point));
+                case K::Press: case K::Move: case K::Release:
+                case K::PressObject: case K::MoveObject: case K::ReleaseObject: {
+                    bool onObject = c.kind == K::PressObject || c.kind == K::MoveObject || c.kind == K::ReleaseObject;
+                    Vec2 p;
+                    if (!onObject) {
+                        p = viewportToScreen(c.point);
+                    } else {
+                        // A drag onto or from an object: wherever the object is this frame.
+                        GameObject* o = engine_.findAny(c.args[0]);
+                        if (!o) return fail(c, "no object at that path");
+                        if (!engine_.screenPointOf(*o, p)) return fail(c, "the object is not on screen");
+                    }
+                    auto kind = c.kind == K::Press || c.kind == K::PressObject ? InputEvent::Kind::PointerDown
+                                : c.kind == K::Move || c.kind == K::MoveObject ? InputEvent::Kind::PointerMove
+                                                                               : InputEvent::Kind::PointerUp;
+                    queuePointer(kind, p);
                     framesLeft_ = 1;
                     phase_ = 2;
                     return;

@@ -29,7 +29,7 @@ class Engine;
 
 struct ScriptCommand {
     enum class Kind {
-        Wait, Frames, Tap, Press, Move, Release, TapPx, TapObject, Key, KeyDown, KeyUp, Call,
+        Wait, Frames, Tap, Press, Move, Release, TapPx, TapObject, PressObject, MoveObject, ReleaseObject, Key, KeyDown, KeyUp, Call,
         ExpectScene, ExpectLog, Expect, ExpectActive, Screenshot, Quit
     };
     Kind kind;

@@ -166,3 +166,35 @@ TEST_F(WorldPointerTest, ScriptedTapsFindWorldObjectsThroughTheMainCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldPointerTest, AScriptedDragPressesMovesAndLetsGoWhereItsObjectsAre) {
+    t->find("Door")->transform().setPosition(Vec2{-5, 3});
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(parseScript("press-object Door\nmove-object Hud/Pause\nmove-object Door\nrelease-object Door\n"
+                            "press-object Nowhere\n",
+                            "drag.txt", cmds, error))
+        << error;
+    ScriptRunner runner(*t, std::move(cmds), "drag.txt");
+    std::vector<Vec2> seen;
+    for (int i = 0; i < 20 && runner.status() == ScriptRunner::Status::Running; ++i) {
+        runner.beforeFrame();
+        t.frames(1);
+        seen.push_back(t->input().pointerPosition());
+        runner.afterFrame();
+    }
+    EXPECT_EQ(runner.status(), ScriptRunner::Status::Failed);
+    EXPECT_NE(runner.message().find("Nowhere"), std::string::npos) << runner.message();
+    // Down on the door, over the pause button, back, and up on the door: one click, no hit.
+    EXPECT_EQ(door->downs, 1);
+    EXPECT_EQ(door->clicks, 1);
+    EXPECT_EQ(pause->hits, 0);
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_NEAR(seen[0].x, 640 - 5 * 72, 0.01f);
+    EXPECT_NE(seen[1], seen[0]);
+    EXPECT_EQ(seen[3], seen[0]);
+}
+
+}  // namespace

@@ -15,7 +15,9 @@ void ConfinerController::describe(engine::TypeBuilder<ConfinerController>& type)
     using C = ConfinerController;
     type.field("ConfinerInUse", &C::ConfinerInUse)
         .field("List_Of_Confiners", &C::List_Of_Confiners)
-        .operation("resetConfinerCachePath", &C::resetConfinerCachePath);
+        .operation("resetConfinerCachePath", &C::resetConfinerCachePath)
+        .operation("applyConfinerAt", &C::applyConfinerAt)
+        .operation("applyConfinerNamed", &C::applyConfinerNamed);
 }
 
 void ConfinerController::awake() {

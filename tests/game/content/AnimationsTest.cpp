@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.hpp"
-#include "engine/audio/AudioSource.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "support/TestSupport.hpp"
 
@@ -11,11 +10,10 @@ using testing_support::TestEngine;
 
 namespace {
 
-TEST(ShippedAnimationTest, DoorOpensWithItsSoundAndClosesAgain) {
+TEST(ShippedAnimationTest, DoorOpensAndClosesAgainSilentlyItsSoundIsThePlayers) {
     TestEngine t(GAME_CONTENT_DIR);
     GameObject& door = t->createObject("Door");
     SpriteRenderer& sr = door.addComponent<SpriteRenderer>();
-    AudioSource& sound = door.addComponent<AudioSource>();
     Animator& a = door.addComponent<Animator>();
     a.setController("animations/door.json");
     t.frames(1);
@@ -25,7 +23,6 @@ TEST(ShippedAnimationTest, DoorOpensWithItsSoundAndClosesAgain) {
     a.setBool("Open", true);
     t.frames(2);
     EXPECT_EQ(a.currentState(), "Opening");
-    EXPECT_TRUE(sound.isPlaying());  // the event at its start
     t.seconds(0.5);
     EXPECT_EQ(a.currentState(), "Open");
     EXPECT_EQ(sr.sourceRect(), (PixelRect{96, 0, 32, 48}));
@@ -34,7 +31,8 @@ TEST(ShippedAnimationTest, DoorOpensWithItsSoundAndClosesAgain) {
     EXPECT_EQ(a.currentState(), "Closed");
     EXPECT_EQ(sr.frame, 0);
     EXPECT_EQ(t->log().count("animation"), 0);
-    EXPECT_EQ(t->log().count("sound clip"), 0);
+    // No event asks the door for a sound: the player's contact with it plays the door's sound.
+    EXPECT_EQ(t->log().count("event of state"), 0);
 }
 
 }  // namespace

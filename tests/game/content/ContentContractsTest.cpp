@@ -16,13 +16,12 @@ namespace {
 // Scenes whose level is still to come: they hold the frame only. Take a scene off this list when
 // its level is built; from then on every contract holds it.
 const std::set<std::string> kNotBuilt = {
-    std::string(scenes::kIntroNewGame),   std::string(scenes::kMainCorridor),
-    std::string(scenes::kElevatorRoom),   std::string(scenes::kRoomP3),         std::string(scenes::kServerCorridor),
-    std::string(scenes::kMachineRoom),    std::string(scenes::kFinale),         std::string(scenes::kParticleFlight),
+    std::string(scenes::kIntroNewGame),
+    std::string(scenes::kFinale),
+    std::string(scenes::kParticleFlight),
 };
 
-// The Tutorial's exit arrives with its terminal and the player's door handling.
-const contracts::PendingDoors kPendingDoors = {{std::string(scenes::kTutorial), "TutorialDoor"}};
+const contracts::PendingDoors kPendingDoors = {};
 
 // The finale's credits roll (labels 3 to 15) comes with its ending.
 const contracts::PendingLabels kPendingLabels = {{std::string(scenes::kFinale), 3}};

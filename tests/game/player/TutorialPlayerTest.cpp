@@ -10,6 +10,7 @@
 #include "game/input/InputController.hpp"
 #include "game/player/PlayerController.hpp"
 #include "game/scenes/SceneManagementController.hpp"
+#include "game/scenes/TransitionObject.hpp"
 #include "support/TestSupport.hpp"
 
 using namespace game;
@@ -35,7 +36,15 @@ struct Tutorial {
 };
 
 TEST(TutorialPlayer, ComingOutOfAPassageOrSteppingAsideTakesThePlayerThroughNoOtherPassage) {
-    std::vector<Vec2> spawns = Tutorial().flow().PlacesToRespawn;
+    // The arrivals of the passages inside the level (the exit's lies in the next scene).
+    std::vector<Vec2> spawns;
+    {
+        Tutorial level;
+        SceneManagementController& flow = level.flow();
+        for (std::size_t i = 0; i < flow.Transitions.size(); ++i)
+            if (!flow.Transitions[i]->getComponent<game::TransitionObject>()->isInAnotherScene)
+                spawns.push_back(flow.PlacesToRespawn[i]);
+    }
     ASSERT_EQ(spawns.size(), 2u);
     for (Vec2 spawn : spawns)
         for (float step : {0.0f, -0.5f, 0.5f}) {

@@ -42,6 +42,9 @@ int runGame(const RunOptions& o, const BackendFactory& windowed) {
     Engine engine(eo);
     if (!o.logFile.empty() && !engine.log().openFile(o.logFile))
         std::fprintf(stderr, "%s: cannot open the log file\n", o.logFile.c_str());
+    // Which copy of the content plays (installed, unpacked or the checkout's) is the first thing to
+    // know when a run goes wrong.
+    engine.log().info("content: " + o.contentDir.string());
 
     std::unique_ptr<Backend> backend;
     if (!o.headless || o.offscreen) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/ContentFolder.hpp"
 #include "app/Runner.hpp"
 #include "engine/backend/sdl/SdlBackend.hpp"
 #include "engine/content/ContentLibrary.hpp"
@@ -37,7 +38,7 @@ std::unique_ptr<engine::Backend> makeSdlBackend(engine::Engine& engine, const ho
 int main(int argc, char** argv) {
     CLI::App app{"Vovodevoru - a 2D story game"};
     host::RunOptions o;
-    o.contentDir = GAME_CONTENT_DIR;
+    o.contentDir = host::findContentFolder(host::executablePath(argv[0]), GAME_INSTALLED_CONTENT, GAME_CONTENT_DIR);
     if (const char* env = std::getenv("VOVODEVORU_CONTENT")) o.contentDir = env;
 
     std::string content, dataDir, tiledProject, size, platform = "desktop";

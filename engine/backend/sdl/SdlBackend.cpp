@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlBackend.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "engine/backend/sdl/SdlSceneRenderer.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/storage/Settings.hpp"
 
 namespace engine {
 
@@ -22,10 +24,35 @@ constexpr double kPacingSlack = 0.001;
 constexpr int kHiddenWaitMs = 100;    // as long as the longest frame: game time keeps pace
 constexpr int kUnfocusedWaitMs = 50;  // a window in the background is drawn 20 times a second
 
+// The window as the player left it, kept with the stored settings under the engine's own keys
+// (the game's own settings never start with "engine.").
+constexpr const char* kWindowWidthKey = "engine.window.width";
+constexpr const char* kWindowHeightKey = "engine.window.height";
+constexpr const char* kFullscreenKey = "engine.window.fullscreen";
+
 std::string titleOf(const ContentLibrary& content) {
     const auto& config = content.gameConfig();
     if (auto it = config.find("title"); it != config.end() && it->is_string()) return it->get<std::string>();
     return content.appName();
+}
+
+// The window's icon: the picture game.json names as "icon" (a content path), if any.
+void setIcon(SDL_Window* window, const ContentLibrary& content, Log& log) {
+    const auto& config = content.gameConfig();
+    auto it = config.find("icon");
+    if (it == config.end()) return;
+    if (!it->is_string()) {
+        log.warning("game.json: \"icon\" must be a picture's path; the window keeps the system's icon");
+        return;
+    }
+    std::string file = (content.root() / it->get<std::string>()).string();
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) {
+        log.warning("window icon: cannot read " + file + " (" + IMG_GetError() + ")");
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 }  // namespace
 
@@ -46,11 +73,21 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const Options& op
     d.title = titleOf(engine.content());
     d.vsync = options.vsync;
     d.size = options.size;
+    Settings& settings = engine.settings();
+    if (!d.offscreen && (d.size.x < 1 || d.size.y < 1)) {
+        // A size asked for on the command line wins over the one the player left.
+        int w = settings.getInt(kWindowWidthKey), h = settings.getInt(kWindowHeightKey);
+        if (w > 0 && h > 0) d.size = {float(w), float(h)};
+    }
     b->display_ = SdlDisplay::open(d, error);
     if (!b->display_) return nullptr;
-    if (!b->display_->offscreen())
+    if (!b->display_->offscreen()) {
         engine.log().info("window: " + b->display_->rendererName() + " renderer" +
-                          (b->display_->accelerated() ? "" : " (software)") + (b->display_->vsync() ? ", vsync" : ""));
+                          (b->display_->accelerated() ? "" : " (software)") +
+                          (b->display_->vsync() ? ", vsync" : ", paced by the clock"));
+        setIcon(b->display_->window(), engine.content(), engine.log());
+        if (settings.getInt(kFullscreenKey) == 1) b->display_->toggleFullscreen();
+    }
 
     b->input_ = std::make_unique<SdlInputTranslator>(*b->display_);
     b->renderer_ = std::make_unique<SdlSceneRenderer>(b->display_->renderer(), engine);
@@ -89,14 +126,31 @@ void SdlBackend::handle(Engine& engine, const SDL_Event& e) {
     using Action = SdlInputTranslator::Action;
     switch (input_->handle(e, engine.input())) {
         case Action::Quit: engine.quit(); break;
-        case Action::ToggleFullscreen: display_->toggleFullscreen(); break;
-        case Action::Resized: display_->updateLayout(); break;
+        case Action::ToggleFullscreen:
+            display_->toggleFullscreen();
+            engine.settings().setInt(kFullscreenKey, display_->fullscreen() ? 1 : 0);
+            break;
+        case Action::Resized: display_->updateLayout(); rememberWindowSize(engine); break;
         case Action::FocusLost: engine.setWindowFocused(false); break;
         case Action::FocusGained: engine.setWindowFocused(true); break;
         case Action::Hidden: engine.setWindowVisible(false); break;
         case Action::Shown: engine.setWindowVisible(true); break;
         case Action::None: break;
     }
+}
+
+void SdlBackend::rememberWindowSize(Engine& engine) {
+    // The size while fullscreen is the display's, not one the player chose.
+    SDL_Window* window = display_->window();
+    if (!window || display_->fullscreen()) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    Settings& settings = engine.settings();
+    if (settings.getInt(kWindowWidthKey) == w && settings.getInt(kWindowHeightKey) == h) return;
+    Settings::Batch batch(settings);  // one write for both
+    settings.setInt(kWindowWidthKey, w);
+    settings.setInt(kWindowHeightKey, h);
 }
 
 void SdlBackend::present(Engine& engine) {
@@ -120,7 +174,10 @@ double SdlBackend::frameDuration() {
         return kDefaultFrame;
     }
     int fps = engine_.time().targetFrameRate();
-    double period = 1.0 / double(fps > 0 ? fps : 60);
+    if (fps <= 0) fps = 60;
+    // Without vsync the clock paces the frames; frames the display never shows would be wasted.
+    if (!display_->vsync() && display_->refreshRate() > 0) fps = std::min(fps, display_->refreshRate());
+    double period = 1.0 / double(fps);
     double elapsed = double(now - lastFrame_) / freq;
     // A frame that vsync already held for about the period is left alone; a faster display (or
     // none that waits at all, like a virtual one) is held back to the game's rate.

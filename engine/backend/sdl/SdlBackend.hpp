@@ -37,6 +37,9 @@ public:
     /// instead of running the frame at once: a minimised game sleeps. Without the focus it waits
     /// up to a twentieth.
     void pollEvents(Engine& engine) override;
+    /// The window's size and fullscreen are stored in the settings as they change, and the next
+    /// window opens as it was left (a size given in `Options` wins). Without vsync, frames are
+    /// paced by the clock to the game's rate, and never faster than the display refreshes.
     /// Nothing is drawn while the window is off the screen.
     void present(Engine& engine) override;
     /// Prepares the pictures of the scene that has just loaded.
@@ -56,6 +59,8 @@ public:
 private:
     explicit SdlBackend(Engine& engine);
     void handle(Engine& engine, const SDL_Event& event);
+    /// Stores the window's size (not while it fills the display) for the next start.
+    void rememberWindowSize(Engine& engine);
 
     Engine& engine_;
     bool eventsInit_ = false;

@@ -35,6 +35,8 @@ public:
     bool offscreen() const { return window_ == nullptr; }
     bool accelerated() const { return accelerated_; }
     bool vsync() const { return vsync_; }
+    /// The refresh rate of the window's display in Hz; 0 where the system does not tell.
+    int refreshRate() const { return refreshRate_; }
     const std::string& rendererName() const { return rendererName_; }
 
     /// The letterboxed picture inside the drawable area, in drawable pixels.
@@ -89,6 +91,7 @@ private:
     int outputW_ = 0, outputH_ = 0;
     bool accelerated_ = false;
     bool vsync_ = false;
+    int refreshRate_ = 0;
     bool fullscreen_ = false;
     bool coveringByHand_ = false;
     SDL_Rect windowed_{0, 0, 0, 0};  // where the window was before it covered the display

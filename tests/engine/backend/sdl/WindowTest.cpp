@@ -1,5 +1,6 @@
 // What the window does beyond showing frames: it rests while it is off the screen, and F11 fills
-// the display and gives the window back, on a bare X server too.
+// the display and gives the window back, on a bare X server too, and the next start opens it as it
+// was left.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -186,21 +187,97 @@ void fullscreenAndBackOnABareXServer() {
     game.setBackend(nullptr);
 }
 
+// The part that runs on the bare X server: two starts on one data folder.
+void windowRememberedOnABareXServer() {
+    testing_support::ScratchDir content, data;
+    std::ofstream(content.path() / "game.json")
+        << json{{"title", "Remembered"}, {"appName", "sdltest"}, {"referenceResolution", {320, 180}}}.dump();
+    auto start = [&](auto&& during) {
+        engine::EngineOptions o;
+        o.contentDir = content.path();
+        o.dataDir = data.path();
+        o.echoLog = false;
+        engine::Engine game(o);
+        engine::SdlBackend::Options bo;
+        bo.audio = false;
+        bo.vsync = false;
+        std::string error;
+        auto backend = engine::SdlBackend::create(game, bo, error);
+        ASSERT_TRUE(backend) << error;
+        game.setBackend(backend.get());
+        game.content().addScene("Empty", {{"objects", json::array()}});
+        ASSERT_TRUE(game.loadSceneNow("Empty"));
+        during(game, backend->display());
+        game.setBackend(nullptr);
+    };
+    auto frames = [](engine::Engine& game, int n) {
+        for (int i = 0; i < n; ++i) game.frame(1.0 / 60.0);
+    };
+    auto size = [](SDL_Window* w) {
+        int x = 0, y = 0;
+        SDL_GetWindowSize(w, &x, &y);
+        return std::pair{x, y};
+    };
+
+    start([&](engine::Engine& game, engine::SdlDisplay& display) {
+        EXPECT_STREQ(SDL_GetWindowTitle(display.window()), "Remembered");
+        EXPECT_EQ(size(display.window()), (std::pair{320, 180}));
+        EXPECT_FALSE(game.settings().hasKey("engine.window.fullscreen"));
+        SDL_SetWindowSize(display.window(), 480, 300);  // as the player drags its corner
+        frames(game, 10);
+        EXPECT_EQ(game.settings().getInt("engine.window.width"), 480);
+        EXPECT_EQ(game.settings().getInt("engine.window.height"), 300);
+        pressF11();
+        frames(game, 10);
+        ASSERT_TRUE(display.fullscreen());
+        // Filling the display changed the window's size, which is not the player's choice.
+        EXPECT_EQ(game.settings().getInt("engine.window.width"), 480);
+        EXPECT_EQ(game.settings().getInt("engine.window.fullscreen"), 1);
+    });
+    start([&](engine::Engine& game, engine::SdlDisplay& display) {
+        frames(game, 5);
+        EXPECT_TRUE(display.fullscreen());
+        EXPECT_EQ(size(display.window()), (std::pair{1280, 1024}));
+        pressF11();
+        frames(game, 10);
+        EXPECT_FALSE(display.fullscreen());
+        EXPECT_EQ(size(display.window()), (std::pair{480, 300}));
+        EXPECT_EQ(game.settings().getInt("engine.window.fullscreen", -1), 0);
+    });
+    start([&](engine::Engine& game, engine::SdlDisplay& display) {
+        frames(game, 2);
+        EXPECT_FALSE(display.fullscreen());
+        EXPECT_EQ(size(display.window()), (std::pair{480, 300}));
+    });
+}
+
+// Runs `test` of this file on a bare X server of 1280 x 1024: an X server and nothing else, no
+// window manager. The display's own libraries keep a little memory to the end, so leaks are not
+// counted in that run.
+void onABareXServer(const std::string& test) {
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    auto r = sdl_testing::run("GAME_TEST_ON_BARE_X=1 ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s "
+                              "'-screen 0 1280x1024x24' " + self + " --gtest_filter=" + test);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
+}
+
+TEST(SdlWindow, SizeAndFullscreenAreRememberedForTheNextStart) {
+    if (std::getenv("GAME_TEST_ON_BARE_X")) {
+        windowRememberedOnABareXServer();
+        return;
+    }
+    if (!sdl_testing::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    onABareXServer("SdlWindow.SizeAndFullscreenAreRememberedForTheNextStart");
+}
+
 TEST(SdlWindow, F11WithoutAWindowManagerFillsTheDisplayAndGivesTheWindowBack) {
     if (std::getenv("GAME_TEST_ON_BARE_X")) {
         fullscreenAndBackOnABareXServer();
         return;
     }
     if (!sdl_testing::haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    // xvfb-run starts an X server and nothing else: no window manager. This test runs itself
-    // there; the display's own libraries keep a little memory to the end, so leaks are not
-    // counted in that run.
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    auto r = sdl_testing::run("GAME_TEST_ON_BARE_X=1 ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s "
-                              "'-screen 0 1280x1024x24' " + self +
-                              " --gtest_filter=SdlWindow.F11WithoutAWindowManagerFillsTheDisplayAndGivesTheWindowBack");
-    EXPECT_EQ(r.code, 0) << r.output;
-    EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
+    onABareXServer("SdlWindow.F11WithoutAWindowManagerFillsTheDisplayAndGivesTheWindowBack");
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ public:
     float speed = 1;
 
     const std::string& controller() const { return controllerPath_; }
+    /// The animation file as loaded (its states and their pictures); null without one.
+    const AnimatorController* loadedController() const { return ctrl_.get(); }
     /// Loads an animation file now (empty: none), entering its default state. Parameters that
     /// exist keep their values; the file's declared parameters are added with their defaults.
     void setController(std::string path);

@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Log.hpp"
 
@@ -37,6 +39,19 @@ void PictureCache::clear() {
         if (p.negative) SDL_DestroyTexture(p.negative);
     }
     pictures_.clear();
+}
+
+void PictureCache::keepOnly(const std::vector<std::string>& names) {
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (std::find(names.begin(), names.end(), it->first) != names.end()) {
+            ++it;
+            continue;
+        }
+        Picture& p = it->second;
+        for (SDL_Texture* t : {p.texture, p.silhouette, p.negative})
+            if (t) SDL_DestroyTexture(t);
+        it = pictures_.erase(it);
+    }
 }
 
 const PictureCache::Picture* PictureCache::get(std::string_view name) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -41,6 +42,8 @@ public:
     SDL_Texture* negative(std::string_view name);
     std::size_t size() const { return pictures_.size(); }
     void clear();
+    /// Lets go of every picture but these (content paths or bare names, as get() takes them).
+    void keepOnly(const std::vector<std::string>& names);
 
 private:
     Picture load(std::string_view name);

@@ -1,7 +1,11 @@
 #include "engine/backend/sdl/SdlSceneRenderer.hpp"
 
+#include <algorithm>
+
 #include "engine/camera/Camera.hpp"
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/animation/AnimatorController.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -46,33 +50,45 @@ void SdlSceneRenderer::endFrame() {
 }
 
 void SdlSceneRenderer::prepare(Engine& engine) {
+    wanted_.clear();
     for (std::size_t i = 0; i < engine.rootCount(); ++i) prepare(engine.root(i));
+    // The copies at size go with the old scene's pictures (a texture made later could even
+    // take the address of one let go).
+    prescaled_.clear();
+    pictures_.keepOnly(wanted_);
+}
+
+void SdlSceneRenderer::want(const std::string& picture) {
+    if (picture.empty()) return;
+    pictures_.get(picture);
+    if (std::find(wanted_.begin(), wanted_.end(), picture) == wanted_.end()) wanted_.push_back(picture);
 }
 
 void SdlSceneRenderer::prepare(GameObject& o) {
     if (o.isRemoved()) return;
     const Material* material = o.getComponent<Material>();
-    auto picture = [&](const std::string& name) {
-        if (!name.empty()) pictures_.get(name);
-    };
     for (std::size_t i = 0; i < o.componentCount(); ++i) {
         Component& c = o.component(i);
         if (auto* s = dynamic_cast<SpriteRenderer*>(&c)) {
-            picture(s->picture);
+            want(s->picture);
             if (material && !s->picture.empty()) {
                 if (material->hasProperty("_OutlineAlpha")) pictures_.silhouette(s->picture);
                 if (material->hasProperty("_NegativeAmount")) pictures_.negative(s->picture);
             }
+        } else if (auto* a = dynamic_cast<Animator*>(&c)) {
+            if (const AnimatorController* ctrl = a->loadedController())
+                for (const AnimatorState& state : ctrl->states)
+                    for (const std::string& picture : state.pictures) want(picture);
         } else if (auto* b = dynamic_cast<Button*>(&c)) {
-            picture(b->normalPicture);
-            picture(b->selectedPicture);
+            want(b->normalPicture);
+            want(b->selectedPicture);
         } else if (auto* img = dynamic_cast<Image*>(&c)) {
-            picture(img->picture);
+            want(img->picture);
         } else if (auto* p = dynamic_cast<ParticleSystem*>(&c)) {
-            picture(p->picture);
+            want(p->picture);
         } else if (auto* t = dynamic_cast<Tilemap*>(&c)) {
             if (const TiledMap* map = t->data())
-                for (const TiledTileset& set : map->tilesets) picture(set.image);
+                for (const TiledTileset& set : map->tilesets) want(set.image);
         }
     }
     for (std::size_t i = 0; i < o.childCount(); ++i) prepare(o.child(i));

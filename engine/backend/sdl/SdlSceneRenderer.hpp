@@ -3,6 +3,9 @@
 // the UI over it.
 #include <SDL.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/backend/sdl/PictureCache.hpp"
 #include "engine/backend/sdl/PrescaledTextures.hpp"
 #include "engine/backend/sdl/SdlCanvas.hpp"
@@ -27,9 +30,10 @@ public:
     void draw(Engine& engine, Vec2 screen);
     /// Per-frame bookkeeping of the caches.
     void endFrame();
-    /// Reads every picture the live scene's objects name (sprites, images, buttons, particle
-    /// effects, tile maps; inactive objects too) and makes the outline and negative of the
-    /// sprites whose material has them, so that no frame waits for them.
+    /// Reads every picture the live scene's objects name (sprites, their animations' states,
+    /// images, buttons, particle effects, tile maps; inactive objects too) and makes the outline
+    /// and negative of the sprites whose material has them, so that no frame waits for them.
+    /// The pictures of the scene before that this one does not name are let go.
     void prepare(Engine& engine);
 
     PictureCache& pictures() { return pictures_; }
@@ -38,7 +42,9 @@ public:
 
 private:
     void prepare(GameObject& object);
+    void want(const std::string& picture);
 
+    std::vector<std::string> wanted_;
     PictureCache pictures_;
     TextCache texts_;
     PrescaledTextures prescaled_;

@@ -1,6 +1,8 @@
 // The shipped font, the text cache and the picture cache of the SDL backend.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "SdlFixture.hpp"
 #include "engine/backend/sdl/SdlDisplay.hpp"
 #include "engine/backend/sdl/PrescaledTextures.hpp"
@@ -162,7 +164,7 @@ TEST(SdlPrescaledTextures, ACopyFarLargerThanASpriteIsTiledAndOnlyWhatIsOnScreen
     EXPECT_EQ(copies.pixels(), std::size_t(6 * 256 * 256));
 }
 
-TEST(SdlPictureCache, ASceneIsPicturesArePreparedWhileItLoads) {
+TEST(SdlPictureCache, AScenesPicturesArePreparedAsItLoadsAndTheLastScenesLetGo) {
     SdlFixture game;
     game.writePicture("door", 8, 8, {200, 200, 10, 255});
     game.writePicture("badge", 8, 8, {10, 200, 200, 255});
@@ -175,6 +177,18 @@ TEST(SdlPictureCache, ASceneIsPicturesArePreparedWhileItLoads) {
     game.load({{"objects", {hidden, canvas}}});
     // Before any frame: both read, the inactive object's too.
     EXPECT_EQ(game.backend->renderer().pictures().size(), 2u);
+    game.frames(3);
+
+    // The next scene keeps what it shows (a state of its animation too) and lets the rest go.
+    std::ofstream(game.content.path() / "door.json")
+        << R"({"states": [{"name": "Shut", "picture": "pictures/door.png"}]})";
+    game.load({{"objects", {{{"name", "Door"},
+                             {"components",
+                              {{{"type", "SpriteRenderer"}}, {{"type", "Animator"}, {"controller", "door.json"}}}}}}}});
+    EXPECT_EQ(game.backend->renderer().pictures().size(), 1u);
+    EXPECT_EQ(game.backend->renderer().prescaled().size(), 0u);
+    game.frames(2);
+    EXPECT_EQ(game.backend->renderer().pictures().size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+// What the shipped game sounds like, heard through a recording: the executable writes a run's
+// sound to a WAV file (--record-audio) and SoX measures it. Every scene of the music table plays
+// music; a scene without a row, started on its own, is silent.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "support/TestSupport.hpp"
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string output;
+};
+
+Result shell(const std::string& command) {
+    Result r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (std::fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct Levels {
+    double seconds = 0;
+    double rms = 0;   // of the louder channel, 0..1
+    double peak = 0;  // 0..1
+};
+
+/// SoX's "stat" of a recording: its length and how loud it is.
+Levels measure(const std::string& file) {
+    Result r = shell("sox \"" + file + "\" -n stat");
+    EXPECT_EQ(r.code, 0) << r.output;
+    auto number = [&](const char* label) {
+        std::smatch m;
+        std::regex line(std::string(label) + R"(:\s*([-0-9.e+]+))");
+        return std::regex_search(r.output, m, line) ? std::stod(m[1].str()) : -1.0;
+    };
+    return {number("Length \\(seconds\\)"), number("RMS     amplitude"), number("Maximum amplitude")};
+}
+
+/// Plays `scene` headless for `seconds`, recording its sound.
+Levels record(const std::string& scene, double seconds) {
+    testing_support::ScratchDir dir;
+    std::string wav = (dir.path() / "run.wav").string();
+    Result r = shell(std::string(GAME_EXECUTABLE) + " --headless --scene \"" + scene + "\" --seconds " +
+                     std::to_string(seconds) + " --record-audio \"" + wav + "\" --data-dir \"" + dir.path().string() + "\"");
+    EXPECT_EQ(r.code, 0) << r.output;
+    return measure(wav);
+}
+
+TEST(MusicRecording, EveryScenesTrackIsHeardAndScenesWithoutOneAreSilent) {
+    if (shell("sox --version").code != 0) GTEST_SKIP() << "SoX is not installed (tools/install-deps installs it)";
+    struct Case {
+        const char* scene;
+        bool music;
+    };
+    const Case cases[] = {
+        {"Menu", true},
+        {"Intro Novo Jogo", true},
+        {"Quarto de Vovodevoru", true},
+        {"Tutorial", true},
+        {"Matrix Fase 2 - Corredor Principal", true},
+        {"Matrix Fase 2 - Sala do Elevador", true},
+        {"Matrix Fase 2 - Sala P3", true},
+        {"Matrix Fase 2.1 - Corredor Sala Servidor", true},
+        {"Matrix Fase 2.1 - Sala de Máquinas", true},
+        {"Matrix Fase 3", true},
+        // No row: nothing starts, and nothing played before.
+        {"Creditos", false},
+        {"MatrixFase01-Parte1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        Levels l = record(c.scene, 3);
+        // Exactly the run's length, whatever the machine's speed.
+        EXPECT_NEAR(l.seconds, 3, 0.001);
+        if (c.music) {
+            EXPECT_GT(l.rms, 0.02);  // music at its own volume, not a faint hum
+            EXPECT_LT(l.peak, 1.0);  // and never clipped
+        } else {
+            EXPECT_LT(l.rms, 0.001);
+        }
+    }
+}
+
+TEST(MusicRecording, TheStoredMusicVolumeIsHeard) {
+    if (shell("sox --version").code != 0) GTEST_SKIP() << "SoX is not installed (tools/install-deps installs it)";
+    testing_support::ScratchDir loudDir, quietDir;
+    // The settings as the panel leaves them: the music at a quarter, the effects as they were.
+    FILE* f = std::fopen((quietDir.path() / "settings.json").c_str(), "w");
+    std::fputs(R"({"StorageMusicVolume": {"float": 0.25}, "StorageEffectsVolume": {"float": 1}})", f);
+    std::fclose(f);
+    auto level = [](const testing_support::ScratchDir& dir) {
+        std::string wav = (dir.path() / "run.wav").string();
+        Result r = shell(std::string(GAME_EXECUTABLE) + " --headless --scene \"Matrix Fase 3\" --seconds 3 --record-audio \"" +
+                         wav + "\" --data-dir \"" + dir.path().string() + "\"");
+        EXPECT_EQ(r.code, 0) << r.output;
+        return measure(wav).rms;
+    };
+    EXPECT_NEAR(level(quietDir) / level(loudDir), 0.25, 0.03);
+}
+
+}  // namespace

@@ -5,17 +5,11 @@
 //
 //   {"type": "Material", "floats": {"_FadeAmount": -0.1, "_OutlineAlpha": 0}}
 //
-// The properties the game's behaviours drive, and what the renderer makes of them:
-//   "_FadeAmount"             fade / dissolve: -0.1 fully shown .. 1 fully gone (fadeOpacity())
-//   "_OutlineAlpha"           opacity of an outline around the sprite, 0..1
-//   "_Glow"                   added brightness, 0 none
-//   "_HsvShift"               hue rotation in degrees
-//   "_GlitchAmount"           horizontal slice jitter, 0 none
-//   "_ChromAberrAmount"       colour-split distance; "_ChromAberrAlpha" its opacity
-//   "_NegativeAmount"         blend towards the inverted colours, 0..1
-//   "_PosterizeGamma"         the menu monitor coming on: 0.1 and below the resting look, up to
-//                             10 darker, lit from the middle outwards in posterized steps (UI images)
-//   "_HologramStripesAmount", "_FlickerPercent", "_WaveAmount", "_WaveSpeed"
+// The properties the game's behaviours drive: "_FadeAmount" (-0.1 fully shown .. 1 fully gone,
+// fadeOpacity()), "_OutlineAlpha", "_Glow", "_HsvShift", "_GlitchAmount", "_ChromAberrAmount",
+// "_ChromAberrAlpha", "_NegativeAmount", "_PosterizeGamma", "_HologramStripesAmount",
+// "_FlickerPercent", "_WaveAmount", "_WaveSpeed". What each looks like on screen is worked out
+// in MaterialLook.hpp, once a frame for every sprite the draw list holds.
 // Any other name is kept as a value: readable, but not drawn. Scripts read the properties
 // above as fields of Material ("expect Player Material _FadeAmount >= 1").
 #include <array>

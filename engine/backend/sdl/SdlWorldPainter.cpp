@@ -161,7 +161,10 @@ void SdlWorldPainter::drawPicture(const SpriteRenderer& s, const PictureCache::P
     float unit = std::max(1.0f, std::round(std::min(dst.w, dst.h) / 48.0f));  // effect offsets grow with size
     float glow = look.glow / (look.glow + 10.0f);
     Color glowColor{color.r, color.g, color.b, color.a * glow};
-    Color rimColor{1, 1, 1, look.outline * std::max(look.opacity, 0.0f)};
+    // The rim is eight copies of the shape; where they all overlap (inside a faded sprite) they
+    // must add up to the rim's own opacity, not eight times it.
+    float rim8 = clamp01(look.outline * std::max(look.opacity, 0.0f));
+    Color rimColor{1, 1, 1, rim8 >= 1 ? 1.0f : 1 - std::pow(1 - rim8, 1.0f / 8)};
     SDL_Texture* rim = look.outline > 0 ? pictures_.silhouette(s.picture) : nullptr;
     SDL_Texture* negative = look.negative > 0 ? pictures_.negative(s.picture) : nullptr;
     Color negativeColor{color.r, color.g, color.b, color.a * look.negative};

@@ -42,10 +42,13 @@ def animations():
     # The virtual-world player: pictures/player.png holds rows of 64 x 96 frames, four a row:
     # idle (2), walk (4), run (4), stealth (4), hide (1), hack (4), death (4), interact (2).
     sheet = {"picture": "pictures/player.png", "frameSize": [64, 96]}
+    # A step sounds as a foot comes down: the second and fourth frames of a walk or a run. Sneaking
+    # is silent.
+    step = lambda operation, *times: [{"time": t, "component": "SoundManager", "operation": operation} for t in times]
     states = [
         dict(sheet, name="Idle", frames=[0, 1], frameRate=2),
-        dict(sheet, name="Walk", frames=[4, 5, 6, 7], frameRate=8),
-        dict(sheet, name="Run", frames=[8, 9, 10, 11], frameRate=12),
+        dict(sheet, name="Walk", frames=[4, 5, 6, 7], frameRate=8, events=step("playWalkingSound", 0.125, 0.375)),
+        dict(sheet, name="Run", frames=[8, 9, 10, 11], frameRate=12, events=step("playRunningSound", 0.083, 0.25)),
         dict(sheet, name="Stealth", frames=[12, 13, 14, 15], frameRate=6),
         dict(sheet, name="Hide", frames=[16], frameRate=1),
     ]
@@ -54,7 +57,8 @@ def animations():
     hack_area = lambda operation, time: {"time": time, "component": "HackController", "operation": operation}
     # The arm reaches out, holds out while the area is open, and comes back.
     states.append(dict(sheet, name="HackAttack", frames=[20, 21, 22, 22, 22, 22, 23], frameRate=4, length=1.8, loop=False,
-                       events=[hack_area("openHackArea", 0.45), hack_area("closeHackArea", 1.35)]))
+                       events=[hack_area("openHackArea", 0.45), hack_area("closeHackArea", 1.35),
+                               {"time": 0.45, "component": "SoundManager", "operation": "playHackSound"}]))
     flag = lambda p, v=True: [{"parameter": p, "value": v}]
     moving = {"Walk": "Walking", "Run": "Running", "Stealth": "Stealth", "Hide": "Hide"}
     transitions = [{"anyState": True, "to": "HackAttack", "conditions": [{"parameter": "HackAttack"}]},

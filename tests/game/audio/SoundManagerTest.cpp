@@ -3,12 +3,14 @@
 // the silence after the teleport.
 #include <gtest/gtest.h>
 
+#include "engine/animation/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/core/Game.hpp"
+#include "game/player/PlayerController.hpp"
 #include "support/TestSupport.hpp"
 
 using namespace game;
@@ -66,6 +68,36 @@ TEST_F(Sounds, EachSoundOfThePlayerPlaysItsClipFromTheStartOnTheMainSource) {
         EXPECT_TRUE(main("Player").isPlaying());
         EXPECT_FLOAT_EQ(main("Player").time(), 0);  // cut and started again, not overlapped
     }
+}
+
+TEST_F(Sounds, ThePlayersAnimationsSoundItsStepsAndItsHack) {
+    load();
+    auto* anim = t->find("Player")->getComponent<engine::Animator>();
+    // The animation alone: the controller would set its flags from the player's own state.
+    t->find("Player")->getComponent<PlayerController>()->setEnabled(false);
+    struct Case {
+        const char* flag;
+        const char* clip;
+    };
+    for (const Case& c : {Case{"Walking", "step_walk"}, Case{"Running", "step_run"}}) {
+        SCOPED_TRACE(c.clip);
+        main("Player").stop();
+        anim->setBool(c.flag, true);
+        t.seconds(0.5);
+        EXPECT_EQ(main("Player").clip(), c.clip);
+        EXPECT_TRUE(main("Player").isPlaying());
+        anim->setBool(c.flag, false);
+        t.frames(2);
+    }
+    // Sneaking makes no sound.
+    main("Player").stop();
+    anim->setBool("Stealth", true);
+    t.seconds(1);
+    EXPECT_FALSE(main("Player").isPlaying());
+    anim->setBool("Stealth", false);
+    anim->setTrigger("HackAttack");
+    t.seconds(0.6);
+    EXPECT_EQ(main("Player").clip(), "hack");
 }
 
 TEST_F(Sounds, ADoorSoundPlaysOncePerArmingAndATapArmsIt) {

@@ -21,4 +21,8 @@ int play(const std::string& script, const std::string& language) {
 
 TEST(VirtualWorld, FromTheTutorialThroughEveryGateInPortuguese) { EXPECT_EQ(play("virtual_world_pt.script", "pt"), 0); }
 
+TEST(VirtualWorld, InEnglishByWayOfTheTerminalPuzzleAndTheSecretRoom) {
+    EXPECT_EQ(play("virtual_world_en.script", "en"), 0);
+}
+
 }  // namespace

@@ -7,8 +7,8 @@
 #include "engine/core/RefCodec.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/Collider.hpp"
+#include "game/audio/SoundManager.hpp"
 #include "game/core/Game.hpp"
-#include "game/core/NamedAccess.hpp"
 #include "game/core/ScenarioData.hpp"
 #include "game/dialogue/DialogueManager.hpp"
 #include "game/minigames/MinigameManagement.hpp"
@@ -53,12 +53,12 @@ void PlayerContactHandler::playDialogue(std::string_view name) {
 
 // The one-shot sounds of doors and terminals go through the player's sound effects, which let
 // each play once per tap.
-void PlayerContactHandler::playSound(const char* operation) {
-    named::call(named::component(&gameObject(), "SoundManager"), operation);
+void PlayerContactHandler::playSound(void (SoundManager::*play)()) {
+    if (SoundManager* sound = SoundManager::of(&gameObject())) (sound->*play)();
 }
 
 void PlayerContactHandler::armSounds() {
-    if (engine::Component* sound = named::component(&gameObject(), "SoundManager")) named::set(sound, "canPlay", true);
+    if (SoundManager* sound = SoundManager::of(&gameObject())) sound->canPlay = true;
 }
 
 void PlayerContactHandler::setHackLevel(int level) {
@@ -100,7 +100,7 @@ void PlayerContactHandler::onTriggerStay(engine::Collider& other) {
     } else if (o.compareTag("ClosedDoor")) {
         engine::GameObject* tapped = game->scenarioObjectClicked();
         if (tapped && atTheObject(tapped, o) && !p.playerIsInDialogue) {
-            playSound("playLockedDoorSound");
+            playSound(&SoundManager::playLockedDoorSound);
             playDialogue("Diálogo de Porta Fechada Genérica");
         }
     } else if (o.compareTag("DialogueTrigger")) {
@@ -144,7 +144,7 @@ void PlayerContactHandler::terminalInteraction(engine::GameObject& terminal) {
     p.isInteractingWithObject = true;
     p.isInCollisionWithInteractingObject = true;
     fourTriggerResets();
-    playSound("playTerminalSound");
+    playSound(&SoundManager::playTerminalSound);
     setTrigger("Interacting");
 
     const std::string& name = terminal.name();
@@ -175,7 +175,7 @@ void PlayerContactHandler::puzzleTerminalInteraction(engine::GameObject& termina
     player->isInteractingWithObject = true;
     fourTriggerResets();
     setTrigger("Interacting");
-    playSound("playTerminalSound");
+    playSound(&SoundManager::playTerminalSound);
     if (auto* item = terminal.getComponent<TerminalPuzzleItem>()) item->TurnOnTerminal();
     startRoutine(DelayActionObjectInteration(1.5f));
 }
@@ -183,13 +183,13 @@ void PlayerContactHandler::puzzleTerminalInteraction(engine::GameObject& termina
 void PlayerContactHandler::openDoor(engine::GameObject& door) {
     if (auto* d = door.getComponent<DoorAnimationHandler>()) d->startDoorAnimationHandler(2);
     game->setTransition(door);
-    playSound("playDoorSound");
+    playSound(&SoundManager::playDoorSound);
 }
 
 void PlayerContactHandler::lockedMessage(const char* dialogue) {
     if (player->playerIsInDialogue) return;
     playDialogue(dialogue);
-    playSound("playLockedDoorSound");
+    playSound(&SoundManager::playLockedDoorSound);
 }
 
 void PlayerContactHandler::doorByName(engine::GameObject& door) {
@@ -205,7 +205,7 @@ void PlayerContactHandler::doorByName(engine::GameObject& door) {
         if (gate(&ScenarioData::Elevator1)) {
             if (auto* e = door.getComponent<ElevatorAnimationHandler>()) e->startElevatorAnimationHandler(2);
             game->setTransition(door);
-            playSound("playElevatorSound");
+            playSound(&SoundManager::playElevatorSound);
         } else {
             lockedMessage("Diálogo de aviso do elevador ou porta P3");
         }

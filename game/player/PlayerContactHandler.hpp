@@ -14,6 +14,7 @@ namespace game {
 
 class Game;
 class PlayerController;
+class SoundManager;
 
 class PlayerContactHandler : public engine::Component {
 public:
@@ -55,7 +56,7 @@ private:
     void fourTriggerResets();
     void setTrigger(const char* name);
     void playDialogue(std::string_view name);
-    void playSound(const char* operation);
+    void playSound(void (SoundManager::*play)());
     void armSounds();
     void setHackLevel(int level);
     void setSecurityLevel(int level);

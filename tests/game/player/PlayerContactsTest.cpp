@@ -3,6 +3,7 @@
 // thing acts only once the player chose it and stands exactly at it.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.hpp"
 #include "game/minigames/MinigameManagement.hpp"
 #include "game/minigames/TerminalPuzzleItem.hpp"
 #include "game/scenes/SceneManagementController.hpp"
@@ -282,6 +283,74 @@ TEST(PlayerContacts, APuzzleTerminalIsSwitchedOnByItsUseAndMayBeUsedAgainAfterIt
     l.use("Terminal 1", 1);
     EXPECT_TRUE(item->TerminalIsOn);
     EXPECT_EQ(l.e().log().count("ENTROU NO TERMINAL DO TERMINAL PUZZLE ITEM"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kLockedSound = "RODOU O SOM DA PORTA FECHADA";
+
+/// The last clip the player's sound effects played.
+std::string playerClip(ContactLevel& l) {
+    auto* source = l.player().gameObject().getComponent<engine::AudioSource>();
+    return source ? source->clip() : "";
+}
+
+TEST(PlayerContactSounds, TheLockedDoorSoundPlaysOnceAndAgainAfterEachNewTapOrVisit) {
+    ContactLevel l;
+    l.load({{"Porta", "ClosedDoor"}});
+    // Nothing has armed the player's one-shot sounds yet: the first arrival is silent.
+    l.use("Porta");
+    EXPECT_EQ(l.e().log().count(kLockedSound), 0);
+    EXPECT_EQ(l.dialogue(), "Diálogo de Porta Fechada Genérica");
+    // (while the door's message is on screen, taps are the box's)
+    l.endDialogue();
+    l.use("Porta", 0.5);  // a new tap, where the player stands
+    EXPECT_EQ(l.e().log().count(kLockedSound), 1);
+    l.t.seconds(1);  // standing there plays it no more
+    EXPECT_EQ(l.e().log().count(kLockedSound), 1);
+    l.use("Porta", 0.5);
+    EXPECT_EQ(l.e().log().count(kLockedSound), 2);
+    // The tap that walks the player away is a tap during the contact: it plays once more; then
+    // leaving the area arms it for the next visit.
+    l.tapAt(-1, kPlayerY);
+    EXPECT_EQ(l.e().log().count(kLockedSound), 3);
+    l.t.seconds(2);
+    EXPECT_EQ(l.e().log().count(kLockedSound), 3);
+    l.use("Porta", 2.5);
+    EXPECT_EQ(l.e().log().count(kLockedSound), 4);
+}
+
+TEST(PlayerContactSounds, DoorsSoundAsTheyOpenButS1OpensAndRefusesInSilence) {
+    struct Case {
+        const char* door;
+        HackLevel hack;
+        bool opens;
+        bool sounds;
+    } cases[] = {
+        {"P1", HackLevel::Level_0, true, true},
+        {"S1", HackLevel::Level_1, false, false},
+        {"S1", HackLevel::Level_2, true, false},
+    };
+    for (const Case& c : cases) {
+        ContactLevel l;
+        l.hub().hackLVL = c.hack;
+        Thing door{c.door, "Door"};
+        door.door = true;
+        door.inAnotherScene = false;
+        // Walking out of a zone on the way arms the player's one-shot sounds.
+        l.hub().RespawnPosition = {1, kPlayerY};
+        l.load({{"Zona", "Untagged", 1, 1}, door});
+        l.use(c.door);
+        std::string why = std::string(c.door) + " at hack level " + std::string(engine::enumName(c.hack));
+        EXPECT_EQ(l.doorOpen(c.door), c.opens) << why;
+        EXPECT_EQ(playerClip(l) == "door", c.sounds) << why << ": " << playerClip(l);
+        EXPECT_EQ(l.e().log().count(kLockedSound), 0) << why;
+        if (!c.opens) {
+            EXPECT_EQ(l.dialogue(), "Diálogo de porta trancada do blueprint") << why;
+        }
+    }
 }
 
 }  // namespace

@@ -198,11 +198,18 @@ void SdlWorldPainter::drawPicture(const SpriteRenderer& s, const PictureCache::P
         return;
     }
     // Slice by slice: the rim first (behind everything), then the picture and what goes over it.
+    // The rim follows the sway, not the stripes: neighbouring slices pushed by the same whole
+    // pixels are one part of it.
     if (rim)
-        for (auto& dir : dirs) {
-            SDL_FRect r{dst.x + dir[0] * rimReach, dst.y + dir[1] * rimReach, dst.w, dst.h};
-            for (const Slice& sl : slices)
-                canvas_.picturePart(rim, src, r, sl.y0, sl.y1, sl.dx, {1, 1, 1, rimColor.a * sl.alpha}, flip);
+        for (std::size_t first = 0; first < slices.size();) {
+            std::size_t last = first;
+            const float dx = std::round(slices[first].dx);
+            while (last + 1 < slices.size() && std::round(slices[last + 1].dx) == dx) ++last;
+            for (auto& dir : dirs) {
+                SDL_FRect r{dst.x + dir[0] * rimReach, dst.y + dir[1] * rimReach, dst.w, dst.h};
+                canvas_.picturePart(rim, src, r, slices[first].y0, slices[last].y1, dx, rimColor, flip);
+            }
+            first = last + 1;
         }
     for (const Slice& sl : slices) {
         Color c{color.r * sl.light, color.g * sl.light, color.b * sl.light, color.a * sl.alpha};

@@ -237,3 +237,48 @@ void PlayerController::flip(bool toRight) {
 }
 
 }  // namespace game
+
+namespace game {
+
+// --- damage and respawn ---
+
+void PlayerController::playerHasDamaged(bool /*isDamaged*/, int damage) {
+    if (BeingHit || imunity || minigameRunning() || !health) return;
+    if (game) game->StartshakeCamera(5, 1);
+    BeingHit = imunity = true;
+    health->Life -= damage;
+    if (health->Life < 1) {
+        gameObject().setLayer(kDeadLayer);
+        gameObject().setTag("Dead Player");
+        if (engine::Animator* a = anim.get()) a->setTrigger("Death");
+        becomeIdle();
+        if (SoundManager* s = sound.get()) s->playHitSound();
+        startRoutine(restartPlayerAfterDeath(5));
+    }
+    startRoutine(DelayDamage(recoveryTime));
+}
+
+engine::Routine PlayerController::DelayDamage(float v) {
+    co_await engine::seconds(v);
+    BeingHit = imunity = false;
+}
+
+engine::Routine PlayerController::restartPlayerAfterDeath(float time) {
+    co_await engine::seconds(time);
+    gameObject().setTag("Player");
+    gameObject().setLayer(kPlayerLayer);
+    // The runner's finale starts again from its beginning.
+    if (runnerMode()) {
+        if (game) game->startRoutine(game->RestartLevel(0.1f));
+        co_return;
+    }
+    if (health) health->Life = health->maxLife;
+    if (game) {
+        transform().setPosition(engine::Vec3{game->RespawnPosition, 0});
+        game->resetPlayerPosition();
+        game->resetScenarioObject();
+    }
+    if (PlayerMaterialHandler* m = materialHandler.get()) m->setDefaultEffect();
+}
+
+}  // namespace game

@@ -106,6 +106,16 @@ public:
     void HackAttack();
     engine::Routine delayHackAttack();
     void updateAnimVariables();
+    /// A hit of `damage` life points; at none left the player dies and, 5 s later, comes back
+    /// at the respawn point (in the runner's finale, the scene starts again). Hits during the
+    /// protection that follows one are ignored.
+    void playerHasDamaged(bool isDamaged, int damage);
+    engine::Routine DelayDamage(float v);
+    engine::Routine restartPlayerAfterDeath(float time);
+
+    /// The physics layers of the player's object: alive, and dead.
+    static constexpr int kPlayerLayer = 9;
+    static constexpr int kDeadLayer = 13;
     void checkFlip();
     /// Turns by negating the x of the scale, only when that x is at least 1 in size: the art
     /// faces left at a positive scale.

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/RefCodec.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
 #include "engine/storage/Platform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/camera/FollowCameraHandler.hpp"
@@ -18,6 +19,7 @@
 #include "game/dialogue/DialogueManager.hpp"
 #include "game/dialogue/InfoTextManager.hpp"
 #include "game/finale/ForeverRunController.hpp"
+#include "game/finale/ForeverRunParticleController.hpp"
 #include "game/input/InputController.hpp"
 #include "game/minigames/MinigameManagement.hpp"
 #include "game/minigames/ObjMovement.hpp"
@@ -94,6 +96,7 @@ void Game::describe(engine::TypeBuilder<Game>& type) {
         .readable("LevelActiveName", &Game::LevelActiveName)
         .readable("CheckInputBack", &Game::CheckInputBack)
         .readable("playerPosition", &Game::playerPosition)
+        .readable("ParticleplayerPosition", &Game::ParticleplayerPosition)
         .readable("getPlayerRespawnPosition", &Game::getPlayerRespawnPosition)
         .readable("getDoubleClickStatus", &Game::getDoubleClickStatus)
         .readable("detectClickHandler", &Game::detectClickHandler)
@@ -128,6 +131,8 @@ void Game::describe(engine::TypeBuilder<Game>& type) {
         .operation("setHackPlayerStats", &Game::setHackPlayerStats)
         .operation("setSecurityPlayerStats", &Game::setSecurityPlayerStats)
         .operation("ActivateForeverRunSystem", &Game::ActivateForeverRunSystem)
+        .operation("foreverRunExecuteJump", &Game::foreverRunExecuteJump)
+        .operation("foreverRunExecuteSlide", &Game::foreverRunExecuteSlide)
         .operation("StartshakeCamera", &startShakeCamera)
         .operation("changeGameobjectFollowCamera", &Game::changeGameobjectFollowCamera)
         .operation("Loadsave", &loadSaveFile)
@@ -323,6 +328,11 @@ engine::Vec2 Game::enemyHackedClickPosition() {
     return in ? in->ClickEnemyPositionToMove() : engine::Vec2{};
 }
 
+engine::Vec2 Game::foreverRunParticleClickPosition() {
+    InputController* in = inputController.get();
+    return in ? in->InputOnForeverRunParticle().xy() : engine::Vec2{};
+}
+
 engine::Vec2 Game::resetEnemyClickPosition(const engine::GameObject& enemy) {
     InputController* in = inputController.get();
     return in ? in->resetEnemyClickPosition(enemy) : engine::Vec2{};
@@ -400,6 +410,12 @@ engine::Vec2 Game::playerPosition() const {
     return player ? player->transform().position().xy() : engine::Vec2{};
 }
 
+engine::Vec2 Game::ParticleplayerPosition() const {
+    const ForeverRunParticleController* p = particlePlayer.get();
+    const engine::Rigidbody2D* body = p ? p->rb.get() : nullptr;
+    return body ? body->position() : engine::Vec2{};
+}
+
 bool Game::isPlayerMoving() const { return player && player->checkIfPlayerIsMoving(); }
 
 void Game::setPlayerMovement(bool flag) {
@@ -419,6 +435,14 @@ bool Game::isPlayerHiding() const { return player && player->Hiding; }
 bool Game::isPlayerDead() const { return player && player->health && player->health->isPlayerDead(); }
 
 bool Game::isForeverRunActive() const { return player && player->foreverRun && player->foreverRun->foreverRunSystem; }
+
+void Game::foreverRunExecuteJump() {
+    if (ForeverRunController* run = player ? player->foreverRun.get() : nullptr) run->jump();
+}
+
+void Game::foreverRunExecuteSlide() {
+    if (ForeverRunController* run = player ? player->foreverRun.get() : nullptr) run->slide();
+}
 
 void Game::exitHackMode() {
     if (PlayerController* p = player.get())

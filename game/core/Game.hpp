@@ -25,6 +25,7 @@ class InfoTextManager;
 class MinigameManagement;
 class ObjMovement;
 class PlayerMovement;
+class ForeverRunParticleController;
 
 class Game : public engine::Component {
 public:
@@ -52,6 +53,8 @@ public:
     engine::Ref<MinigameManagement> minigame;
     /// The walker of the real-world room.
     engine::Ref<PlayerMovement> realWorldPlayer;
+    /// The flight stage's particle; registers itself at creation.
+    engine::Ref<ForeverRunParticleController> particlePlayer;
 
     // --- camera, parallax and doors ---
     engine::Ref<ShakeCamera> shakeCamera;
@@ -127,6 +130,9 @@ public:
 
     // abilities, runner mode and dialogue flags
     void ActivateForeverRunSystem(bool handler) { foreverRunSystemActivated = handler; }
+    /// The runner's jump and slide, for the finale's on-screen buttons.
+    void foreverRunExecuteJump();
+    void foreverRunExecuteSlide();
     void setHackPlayerStats(HackLevel hack) { hackLVL = hack; }
     void setSecurityPlayerStats(SecurityLevel security) { securityLVL = security; }
     void updateDialogueRepeatedInfo(const std::string& info);
@@ -150,6 +156,8 @@ public:
     /// The interpreter's move target, updated from this frame's press.
     engine::Vec2 clickPosition();
     engine::Vec2 enemyHackedClickPosition();
+    /// Where the flight stage's particle was sent by the latest press off the UI.
+    engine::Vec2 foreverRunParticleClickPosition();
     engine::Vec2 resetEnemyClickPosition(const engine::GameObject& enemy);
     /// Cancels a pending move: the player's target and the interpreter's become where it stands.
     void resetPlayerPosition();
@@ -169,6 +177,8 @@ public:
     void resetScenarioObject();
     engine::GameObject* scenarioGeneralObjectClicked();
     engine::Vec2 playerPosition() const;
+    /// The particle's body position; zero without a particle.
+    engine::Vec2 ParticleplayerPosition() const;
     bool isPlayerMoving() const;
     void setPlayerMovement(bool flag);
     bool canPlayerMove() const;

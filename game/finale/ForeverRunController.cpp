@@ -1,15 +1,224 @@
 #include "game/finale/ForeverRunController.hpp"
 
+#include "engine/animation/Animator.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/RefCodec.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/physics/Physics.hpp"
 #include "game/audio/SoundManager.hpp"
+#include "game/core/Game.hpp"
+#include "game/core/NamedAccess.hpp"
+#include "game/dialogue/DialogueManager.hpp"
+#include "game/finale/TutorialStage3Handler.hpp"
+#include "game/player/PlayerController.hpp"
+#include "game/player/PlayerHealthController.hpp"
+#include "game/scenes/SceneNames.hpp"
 
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(ForeverRunController)
 
 void ForeverRunController::describe(engine::TypeBuilder<ForeverRunController>& type) {
-    type.field("foreverRunSystem", &ForeverRunController::foreverRunSystem)
-        .operation("StopVolumeAfterTeleport", &ForeverRunController::StopVolumeAfterTeleport);
+    using F = ForeverRunController;
+    type.field("GroundCheck", &F::GroundCheck)
+        .field("whatIsGround", &F::whatIsGround)
+        .field("grounded", &F::grounded)
+        .field("isJumping", &F::isJumping)
+        .field("isDoubleJumping", &F::isDoubleJumping)
+        .field("isSliding", &F::isSliding)
+        .field("canWalkOnTutorial", &F::canWalkOnTutorial)
+        .field("stopPlayer", &F::stopPlayer)
+        .field("stopControllingPlayer", &F::stopControllingPlayer)
+        .field("foreverRunSystem", &F::foreverRunSystem)
+        .field("runSpeed", &F::runSpeed)
+        .field("jumpforce", &F::jumpforce)
+        .readable("getForeverRunStatus", &F::getForeverRunStatus)
+        .readable("playerIsDoubleJumping", &F::playerIsDoubleJumping)
+        .operation("jump", &F::jump)
+        .operation("slide", &F::slide)
+        .operation("ActivateForeverRunSystem", &F::ActivateForeverRunSystem)
+        .operation("stopPlayerControl", &F::stopPlayerControl)
+        .operation("stopPlayerOnEndingGame", &F::stopPlayerOnEndingGame)
+        .operation("StopVolumeAfterTeleport", &F::StopVolumeAfterTeleport);
+}
+
+void ForeverRunController::awake() {
+    // A runner that starts switched on tells the hub at once, so that the save written when the
+    // finale starts already records runner mode.
+    if (foreverRunSystem && inFinale()) ActivateForeverRunSystem(true);
+}
+
+void ForeverRunController::start() {
+    player = getComponent<PlayerController>();
+    anim = getComponent<engine::Animator>();
+    body_ = getComponent<engine::Rigidbody2D>();
+    auto& world = engine::PhysicsWorld::of(engine());
+    groundMask_ = 0;
+    for (const std::string& name : whatIsGround) {
+        int layer = world.layerFromName(name);
+        if (layer < 0) {
+            engine().log().error("ForeverRunController on \"" + gameObject().path() + "\": whatIsGround names \"" +
+                                 name + "\", which is no physics layer");
+            continue;
+        }
+        groundMask_ |= 1u << unsigned(layer);
+    }
+    if (foreverRunSystem && !GroundCheck)
+        engine().log().error("ForeverRunController on \"" + gameObject().path() +
+                             "\": no GroundCheck, so the runner never stands on the ground");
+    canWalkOnTutorial = inFinale();
+}
+
+void ForeverRunController::update() {
+    runningStep();
+    groundCheck();
+    setJumpVelocity();
+    jumpOnKeyboard();
+    slideOnKeyboard();
+}
+
+// A key press is seen by both passes of its frame; the flags the first one set make the second
+// do nothing.
+void ForeverRunController::lateUpdate() {
+    jumpOnKeyboard();
+    slideOnKeyboard();
+}
+
+// --- the facts every command asks for ---
+
+bool ForeverRunController::inFinale() const {
+    Game* hub = player ? player->game.get() : Game::find(engine());
+    return hub ? hub->LevelActiveName() == scenes::kFinale : engine().activeSceneName() == scenes::kFinale;
+}
+
+bool ForeverRunController::alive() const {
+    PlayerController* p = player.get();
+    return !(p && p->health && p->health->isPlayerDead());
+}
+
+bool ForeverRunController::tutorialDialogueRunning() const {
+    PlayerController* p = player.get();
+    Game* hub = p ? p->game.get() : nullptr;
+    DialogueManager* dialogue = hub ? hub->dialogueManager.get() : nullptr;
+    engine::GameObject* tutorial = dialogue ? dialogue->tutorial.get() : nullptr;
+    TutorialStage3Handler* handler = tutorial ? tutorial->getComponent<TutorialStage3Handler>() : nullptr;
+    return handler && handler->TutorialDialogueIsRunning;
+}
+
+bool ForeverRunController::controlsOpen() const { return foreverRunSystem && inFinale() && !stopControllingPlayer; }
+
+bool ForeverRunController::keysAvailable() const { return !engine().platform().isPhone(); }
+
+void ForeverRunController::setVerticalVelocity(float vy) {
+    if (engine::Rigidbody2D* b = body_.get()) b->setVelocity({b->velocity().x, vy});
+}
+
+// --- the per-frame steps ---
+
+void ForeverRunController::runningStep() {
+    if (engine::Animator* a = anim.get()) a->setBool("ForeverRun", foreverRunSystem);
+    engine::Rigidbody2D* b = body_.get();
+    if (!b) return;
+    if (stopPlayer) {
+        b->setVelocity({0, 0});
+        return;
+    }
+    PlayerController* p = player.get();
+    if (foreverRunSystem && alive() && inFinale()) {
+        float vy = b->velocity().y;
+        bool tutorial = tutorialDialogueRunning();
+        bool walking = tutorial && canWalkOnTutorial;
+        if (p) {
+            p->Walking = walking;
+            p->Running = !tutorial;
+        }
+        // The introduction's slow walk is a fifth of the run; at the stop trigger it stands.
+        if (!tutorial) b->setVelocity({runSpeed, vy});
+        else if (walking) b->setVelocity({runSpeed / 5, vy});
+        else b->setVelocity({0, 0});
+    }
+    if (!alive()) b->setVelocity({0, 0});
+}
+
+void ForeverRunController::groundCheck() {
+    engine::GameObject* feet = GroundCheck.get();
+    grounded = feet && engine::PhysicsWorld::of(engine()).overlapBoxFirst(feet->transform().position().xy(),
+                                                                           {0.1f, 0.4f}, groundMask_) != nullptr;
+    if (engine::Animator* a = anim.get()) a->setBool("Ground", grounded);
+    if (grounded) isJumping = isDoubleJumping = false;
+}
+
+void ForeverRunController::setJumpVelocity() {
+    engine::Animator* a = anim.get();
+    engine::Rigidbody2D* b = body_.get();
+    if (a && b) a->setFloat("jumpVelocity", b->velocity().y);
+}
+
+// --- commands ---
+
+void ForeverRunController::jump() {
+    if (!controlsOpen()) return;
+    if (!isSliding && grounded && alive() && !tutorialDialogueRunning()) {
+        if (isJumping || isDoubleJumping) return;
+        setVerticalVelocity(jumpforce);
+        // A tap jump counts as a jump only a moment after take-off, so that a second tap at once
+        // is not taken as the double jump while the feet still touch the ground.
+        startRoutine(delayJumping(0.1f));
+        return;
+    }
+    if (isJumping && !isDoubleJumping && !isSliding && !grounded && alive() && !tutorialDialogueRunning() &&
+        !stopControllingPlayer) {
+        setVerticalVelocity(jumpforce);
+        isDoubleJumping = true;
+    }
+}
+
+engine::Routine ForeverRunController::delayJumping(float time) {
+    co_await engine::seconds(time);
+    isJumping = true;
+}
+
+void ForeverRunController::jumpOnKeyboard() {
+    if (!keysAvailable()) return;
+    if (controlsOpen() && engine().input().keyDown(engine::Key::Space)) {
+        if (!isSliding && grounded && alive() && !tutorialDialogueRunning()) {
+            if (!isJumping && !isDoubleJumping) {
+                engine().log().info("PULOU!!!");
+                isJumping = true;
+                setVerticalVelocity(jumpforce);
+            }
+        } else if (isJumping && !isDoubleJumping && !isSliding && !grounded && alive()) {
+            if (!tutorialDialogueRunning() && !stopControllingPlayer) {
+                setVerticalVelocity(jumpforce);
+                isDoubleJumping = true;
+            }
+        }
+    }
+    setJumpVelocity();
+}
+
+void ForeverRunController::slide() {
+    if (!controlsOpen() || isJumping || isSliding || !grounded || !alive() || tutorialDialogueRunning()) return;
+    isSliding = true;
+    if (engine::Animator* a = anim.get()) {
+        a->resetTrigger("Slide");
+        a->setTrigger("Slide");
+    }
+    startRoutine(delaySliding(0.55f));
+}
+
+void ForeverRunController::slideOnKeyboard() {
+    if (keysAvailable() && engine().input().keyDown(engine::Key::C)) slide();
+}
+
+engine::Routine ForeverRunController::delaySliding(float time) {
+    co_await engine::seconds(time);
+    isSliding = false;
+}
+
+void ForeverRunController::ActivateForeverRunSystem(bool handler) {
+    foreverRunSystem = handler;
+    if (Game* hub = Game::find(engine())) hub->ActivateForeverRunSystem(handler);
 }
 
 void ForeverRunController::StopVolumeAfterTeleport() {
@@ -17,6 +226,23 @@ void ForeverRunController::StopVolumeAfterTeleport() {
         sound->volumeDefault = 0;
         sound->updateSoundVolume();
     }
+}
+
+// --- contacts ---
+
+void ForeverRunController::onTriggerEnter(engine::Collider& other) {
+    if (!inFinale()) return;
+    engine::GameObject& o = other.gameObject();
+    if (o.compareTag("GameOverColliders")) {
+        if (PlayerController* p = player.get()) p->playerHasDamaged(true, 5);
+    } else if (o.compareTag("MusicStart")) {
+        named::set(named::component(engine(), "MusicManager", "MusicManager"), "matrixToEscape", true);
+    }
+}
+
+void ForeverRunController::onTriggerStay(engine::Collider& other) {
+    engine::GameObject& o = other.gameObject();
+    if (o.compareTag("Tutorial Trigger") && o.name() == "TriggerPararJogador" && inFinale()) canWalkOnTutorial = false;
 }
 
 }  // namespace game

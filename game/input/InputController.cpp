@@ -73,6 +73,8 @@ void InputController::start() {
     WhatObjectIsClicking();
     WhatObjectIsClickingHoldingClick();
     WhatObjectIsClickingWithUI();
+    // The flight's particle holds its lane until the first tap.
+    if (game && engine().activeSceneName() == scenes::kParticleFlight) ForeverRunclickPosition = game->ParticleplayerPosition();
 }
 
 void InputController::update() {

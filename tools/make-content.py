@@ -70,13 +70,42 @@ def animations():
                 transitions.append({"from": source, "to": target, "conditions": flag(moving[target])})
     for source, param in moving.items():
         transitions.append({"from": source, "to": "Idle", "conditions": flag(param, False)})
+    runner_states(sheet, states, transitions)
     write_json("animations/player.json", {
         "parameters": [{"name": n, "type": "bool"} for n in ("Walking", "Running", "Stealth", "Hide")] +
-                      [{"name": n, "type": "trigger"} for n in ("HackAttack", "Attack", "Interacting", "Slide", "Death")],
+                      [{"name": n, "type": "trigger"} for n in ("HackAttack", "Attack", "Interacting", "Slide", "Death")] +
+                      [{"name": "ForeverRun", "type": "bool"}, {"name": "Ground", "type": "bool"},
+                       {"name": "jumpVelocity", "type": "float"}],
         "defaultState": "Idle",
         "states": states,
         "transitions": transitions,
     })
+
+
+def runner_states(sheet, states, transitions):
+    """The finale's runner: up and down in the air, and the slide, whose body is half as tall for
+    the 0.55 s the runner slides (the collider shrinks at its start and stands again at its end)."""
+    runner = {"parameter": "ForeverRun", "value": True}
+    airborne = {"parameter": "Ground", "value": False}
+    landed = {"parameter": "Ground", "value": True}
+    collider = lambda time, operation, value: {"time": time, "component": "BoxCollider2D", "operation": operation,
+                                               "argument": value}
+    states.append(dict(sheet, name="Jump", frames=[9], frameRate=1))
+    states.append(dict(sheet, name="Fall", frames=[11], frameRate=1))
+    states.append(dict(sheet, name="Slide", frames=[13], frameRate=1, length=0.55, loop=False, events=[
+        collider(0, "setSize", [0.8, 0.8]), collider(0, "setOffset", [0, -0.4]),
+        collider(0.54, "setOffset", [0, 0]), collider(0.54, "setSize", [0.8, 1.6])]))
+    transitions.insert(1, {"anyState": True, "to": "Slide", "conditions": [runner, {"parameter": "Slide"}]})
+    for source in ("Idle", "Run", "Walk"):
+        transitions.insert(2, {"from": source, "to": "Jump", "conditions": [
+            runner, airborne, {"parameter": "jumpVelocity", "op": ">", "value": 0}]})
+        transitions.insert(2, {"from": source, "to": "Fall", "conditions": [
+            runner, airborne, {"parameter": "jumpVelocity", "op": "<=", "value": 0}]})
+    transitions.append({"from": "Jump", "to": "Fall", "conditions": [{"parameter": "jumpVelocity", "op": "<=",
+                                                                     "value": 0}]})
+    for source in ("Jump", "Fall"):
+        transitions.append({"from": source, "to": "Run", "conditions": [landed]})
+    transitions.append({"from": "Slide", "to": "Run"})
 
 
 # Layer 2 ("Ignore Raycast"): taps pick through it, and it meets guards only. The player's hack

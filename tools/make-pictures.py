@@ -456,6 +456,11 @@ def finale():
     save(obstacles.crop((64, 0, 192, 96)), "obstacle_slide.png")
 
 
+def glitch():
+    """The escape's glitch, over the whole screen (the game fades it or turns its hue)."""
+    save(render_file("finale/glitch"), "glitch.png")
+
+
 # --- the story's pictures ---------------------------------------------------------------------
 
 def story():
@@ -488,7 +493,7 @@ def portraits():
 
 PICTURE_SETS = {"level": level, "player": player, "guards": guards, "vovodevoru_room": vovodevoru_room,
                 "vizav": vizav, "divu": divu, "boss": boss, "explosion": explosion, "room": room, "room_props": room_props,
-                "finale": finale, "story": story, "ui": ui, "portraits": portraits}
+                "finale": finale, "glitch": glitch, "story": story, "ui": ui, "portraits": portraits}
 
 
 def main():

@@ -17,7 +17,9 @@ void Collider::describe(TypeBuilder<Collider>& type) {
     type.field("size", &Collider::size)
         .field("offset", &Collider::offset)
         .field("isTrigger", &Collider::isTrigger)
-        .operation("setTrigger", &Collider::setTrigger);
+        .operation("setTrigger", &Collider::setTrigger)
+        .operation("setSize", &Collider::setSize)
+        .operation("setOffset", &Collider::setOffset);
 }
 
 void BoxCollider2D::describe(TypeBuilder<BoxCollider2D>& type) { type.base<Collider>(); }

@@ -14,6 +14,7 @@ void Tilemap::describe(TypeBuilder<Tilemap>& type) {
         .field("pixelsPerUnit", &Tilemap::pixelsPerUnit)
         .field("sortingOrder", &Tilemap::sortingOrder)
         .field("color", &Tilemap::color)
+        .field("layer", &Tilemap::layer)
         .operation("setMap", &Tilemap::setMap);
 }
 

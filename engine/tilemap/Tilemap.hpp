@@ -7,6 +7,8 @@
 ///   down (-y), in the object's local units, so the object's scale and rotation apply.
 /// - `pixelsPerUnit` 0 (the default) makes one tile one unit wide (the tile's height follows
 ///   its pixel proportions); otherwise a tile is tileWidth / pixelsPerUnit units wide.
+/// - With `layer` set, only the tile layer of that name is drawn ("Theme/Floor" inside a group),
+///   so that several objects can show the layers of one map apart; empty draws every one.
 /// - The map is read on first use (at the latest when the object first becomes active); a map
 ///   that cannot be read leaves the component empty, with the reason in the log.
 #include <memory>
@@ -24,6 +26,7 @@ public:
     float pixelsPerUnit = 0;
     int sortingOrder = 0;
     Color color{};
+    std::string layer;
 
     /// The map, read if need be. Null when there is none or it cannot be read.
     const TiledMap* data();
@@ -53,7 +56,7 @@ template <class F> void Tilemap::forEachTile(F&& f) {
     const TiledMap* m = data();
     if (!m) return;
     for (const TiledLayer& layer : m->layers) {
-        if (!layer.visible) continue;
+        if (!layer.visible || (!this->layer.empty() && layer.name != this->layer)) continue;
         Vec2 shift = layerOffset(layer);
         for (int row = 0; row < layer.height; ++row)
             for (int col = 0; col < layer.width; ++col) {

@@ -22,6 +22,27 @@ nlohmann::json levelScene(const std::string& map) {
                {"components", {{{"type", "Tilemap"}, {"map", map}}, {{"type", "TilemapCollider"}}}}}}}};
 }
 
+TEST(Tilemap, ALayerNamedShowsThatLayerAlone) {
+    // The fixture map: "Decor" (1 tile), the group's "Level/Walls" (12) and its hidden layer.
+    struct Case {
+        const char* layer;
+        int tiles;
+    };
+    for (Case c : {Case{"", 13}, Case{"Level/Walls", 12}, Case{"Decor", 1}, Case{"Level/Hidden", 0},
+                   Case{"Nothing here", 0}}) {
+        TestEngine t;
+        auto scene = levelScene("tilemaps/steps.tmj");
+        scene["objects"][0]["components"][0]["layer"] = c.layer;
+        t.loadJson("level", scene);
+        GameObject& level = *t->find("Level");
+        int tiles = 0;
+        level.getComponent<Tilemap>()->forEachTile([&](const TiledLayer&, int, int, Rect, const TileRef&) { ++tiles; });
+        EXPECT_EQ(tiles, c.tiles) << c.layer;
+        // The collider keeps its solid layer whatever is drawn.
+        EXPECT_EQ(level.getComponent<TilemapCollider>()->boxes().size(), 3u) << c.layer;
+    }
+}
+
 TEST(Tilemap, AMalformedMapIsReportedAndLeavesTheObjectEmpty) {
     ScratchDir content;
     std::filesystem::create_directories(content.path() / "tilemaps");

@@ -10,7 +10,8 @@ using engine::Key;
 
 namespace {
 
-constexpr float kRunSpeed = 8, kJump = 9;
+// The shipped runner: a little above the boss's cruising 8, which the ground's friction eats.
+constexpr float kRunSpeed = 8.1f, kJump = 9;
 
 struct Runner : ::testing::Test {
     Level level;

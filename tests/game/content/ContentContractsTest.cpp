@@ -17,14 +17,12 @@ namespace {
 // its level is built; from then on every contract holds it.
 const std::set<std::string> kNotBuilt = {
     std::string(scenes::kIntroNewGame),
-    std::string(scenes::kFinale),
-    std::string(scenes::kParticleFlight),
 };
 
 const contracts::PendingDoors kPendingDoors = {};
 
-// The finale's credits roll (labels 3 to 15) comes with its ending.
-const contracts::PendingLabels kPendingLabels = {{std::string(scenes::kFinale), 3}};
+// Every scene's labels are there.
+const contracts::PendingLabels kPendingLabels = {};
 
 std::string lines(const Faults& faults) {
     std::string s;

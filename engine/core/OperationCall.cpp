@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentError.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/TypeRegistry.hpp"
@@ -33,6 +34,13 @@ void loadOperationCall(const Json& j, OperationCall& out, LoadContext& ctx) {
 }
 
 bool OperationCall::invoke(Log& log) const { return invoke(log, argument); }
+
+bool OperationCall::invoke(Engine& engine) const { return invoke(engine, argument); }
+
+bool OperationCall::invoke(Engine& engine, const Value& arg) const {
+    if (!target && !targetPath.empty()) target = engine.find(targetPath);
+    return invoke(engine.log(), arg);
+}
 
 bool OperationCall::invoke(Log& log, const Value& arg) const {
     GameObject* o = target.get();

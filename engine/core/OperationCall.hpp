@@ -9,11 +9,12 @@
 
 namespace engine {
 
+class Engine;
 class GameObject;
 class Log;
 
 struct OperationCall {
-    Ref<GameObject> target;
+    mutable Ref<GameObject> target;
     std::string targetPath;
     std::string component;
     std::string operation;
@@ -22,6 +23,11 @@ struct OperationCall {
     /// Calls the operation; logs and returns false when the target or operation is gone.
     bool invoke(Log& log) const;
     bool invoke(Log& log, const Value& argument) const;
+    /// The same, but a target that is gone is looked for again by its path: a scene's own copy of
+    /// an object kept across loads (its hub) gives way at once to the one kept, which the path
+    /// names as well.
+    bool invoke(Engine& engine) const;
+    bool invoke(Engine& engine, const Value& argument) const;
 };
 
 /// Reads {"target", "component", "operation"(, "argument")}; the type and operation must be

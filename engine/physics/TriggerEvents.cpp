@@ -26,13 +26,13 @@ bool TriggerEvents::accepts(Collider& other) const {
 void TriggerEvents::onTriggerEnter(Collider& other) {
     if (!accepts(other)) return;
     if (inside++ > 0) return;  // a second collider of the same kind is already in
-    for (auto& c : onEnter) c.invoke(engine().log());
+    for (auto& c : onEnter) c.invoke(engine());
 }
 
 void TriggerEvents::onTriggerExit(Collider& other) {
     if (!accepts(other) || inside == 0) return;
     if (--inside > 0) return;
-    for (auto& c : onExit) c.invoke(engine().log());
+    for (auto& c : onExit) c.invoke(engine());
 }
 
 }  // namespace engine

@@ -27,7 +27,7 @@ void Button::click() {
     // A call may deactivate or remove this button (closing its panel, loading a scene): the
     // list itself lives until the end of the frame, and the remaining calls still run.
     for (std::size_t i = 0; i < onClick.size(); ++i)
-        if (onClick[i]) onClick[i].invoke(engine().log());
+        if (onClick[i]) onClick[i].invoke(engine());
 }
 
 Color Button::currentColor() const {

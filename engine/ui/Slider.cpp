@@ -40,7 +40,7 @@ void Slider::setValue(float v) {
     if (value_ == before) return;
     const float now = value_;  // a call may set the value again; each call sees this change
     for (std::size_t i = 0; i < onValueChanged.size(); ++i)
-        if (onValueChanged[i]) onValueChanged[i].invoke(engine().log(), now);
+        if (onValueChanged[i]) onValueChanged[i].invoke(engine(), now);
 }
 
 float Slider::normalizedValue() const {

@@ -101,7 +101,7 @@ void RythmPuzzleController::StartPuzzle() {
         case Phases::Stage3: stages = Phases::Stage4; break;
         case Phases::Stage4:
             finishedPuzzle = true;
-            for (const engine::OperationCall& call : onFinished) call.invoke(engine().log());
+            for (const engine::OperationCall& call : onFinished) call.invoke(engine());
             return;
     }
     // The next frame sets up an attempt of the new stage and plays its sequence.

@@ -98,6 +98,21 @@ TEST_F(PointerTest, PressAndReleaseOnAButtonCallsItsBindingOnce) {
     EXPECT_EQ(probe->hits, 2);
 }
 
+TEST_F(PointerTest, ABindingWhoseObjectIsGoneCallsTheObjectNowAtItsPath) {
+    // As a scene's own hub gives way to the one kept across loads: the object the binding was
+    // made for goes, another of that name takes its place.
+    t->destroyNow(*t->find("Probe"));
+    GameObject& kept = t->createObject("Probe");
+    auto& next = kept.addComponent<UiProbe>();
+    press(kPlay);
+    release(kPlay);
+    EXPECT_EQ(next.hits, 1);
+    t->destroyNow(kept);
+    press(kPlay);
+    release(kPlay);
+    EXPECT_TRUE(t->log().contains("the object \"Probe\" is gone"));
+}
+
 TEST_F(PointerTest, AClickNeedsTheSameTargetForPressAndRelease) {
     press(kPlay);
     move(kBackground);

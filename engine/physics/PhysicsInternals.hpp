@@ -104,6 +104,7 @@ struct World : b2ContactListener, b2ContactFilter {
     std::vector<TriggerPair> triggerPairs;  // sorted, as of the last step
     std::vector<TriggerPair> scratchPairs;
     std::vector<b2Fixture*> scratchFixtures;
+    std::vector<const ColliderRecord*> scratchHits;  // an overlap query's hits, in world order
     std::vector<SolidEvent> stepEvents;       // queued inside the step
     std::vector<SolidEvent> immediateEvents;  // exits caused outside the step
     std::vector<TriggerEvent> triggerEvents;

@@ -99,10 +99,10 @@ Collider* PhysicsWorld::pick(Vec2 p, std::uint32_t layerMask) {
     return best;
 }
 
-void PhysicsWorld::overlapBox(Vec2 center, Vec2 size, std::uint32_t layerMask, std::vector<Collider*>& out,
-                              bool includeTriggers) {
-    out.clear();
-    physics_detail::World& w = *impl_;
+namespace {
+// The colliders of the world overlapping a box on the mask, gathered into the world's scratch
+// list (not yet in world order): the queries a game asks every frame make no allocation.
+void overlapping(physics_detail::World& w, Vec2 center, Vec2 size, std::uint32_t layerMask, bool includeTriggers) {
     w.syncForQuery();
     b2PolygonShape box = queryBox(center, size);
     b2Transform identity;
@@ -112,22 +112,34 @@ void PhysicsWorld::overlapBox(Vec2 center, Vec2 size, std::uint32_t layerMask, s
     w.scratchFixtures.clear();
     Collector collect(w.scratchFixtures);
     w.world.QueryAABB(&collect, aabb);
-    std::vector<const ColliderRecord*> hits;
+    w.scratchHits.clear();
     for (b2Fixture* f : w.scratchFixtures) {
         const ColliderRecord& r = *physics_detail::World::recordOf(f);
         if (!w.inMask(r, layerMask) || (r.trigger && !includeTriggers)) continue;
         if (!b2TestOverlap(&box, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) continue;
-        hits.push_back(&r);
+        w.scratchHits.push_back(&r);
     }
+}
+}  // namespace
+
+void PhysicsWorld::overlapBox(Vec2 center, Vec2 size, std::uint32_t layerMask, std::vector<Collider*>& out,
+                              bool includeTriggers) {
+    out.clear();
+    physics_detail::World& w = *impl_;
+    overlapping(w, center, size, layerMask, includeTriggers);
+    auto& hits = w.scratchHits;
     std::sort(hits.begin(), hits.end(), [](auto* a, auto* b) { return a->serial < b->serial; });
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
     for (const ColliderRecord* r : hits) out.push_back(r->collider);
 }
 
 Collider* PhysicsWorld::overlapBoxFirst(Vec2 center, Vec2 size, std::uint32_t layerMask, bool includeTriggers) {
-    std::vector<Collider*> found;
-    overlapBox(center, size, layerMask, found, includeTriggers);
-    return found.empty() ? nullptr : found.front();
+    physics_detail::World& w = *impl_;
+    overlapping(w, center, size, layerMask, includeTriggers);
+    const ColliderRecord* first = nullptr;
+    for (const ColliderRecord* r : w.scratchHits)
+        if (!first || r->serial < first->serial) first = r;
+    return first ? first->collider : nullptr;
 }
 
 RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask,

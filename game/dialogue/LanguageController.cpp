@@ -124,6 +124,7 @@ constexpr Lines kLinesRows[] = {
     {scenes::kElevatorRoom, kTrigger, 1, 1, 2},
     {scenes::kElevatorRoom, kTrigger, 2, 2, 1},
     {scenes::kElevatorRoom, kTrigger, 3, 3, 1},
+    {scenes::kElevatorRoom, kInfo, 0, 6, 2},
 
     {scenes::kRoomP3, kTrigger, 0, 0, 1},
     {scenes::kRoomP3, kTrigger, 1, 1, 1},

@@ -54,7 +54,7 @@ const Plan kPlan[] = {
     {scenes::kElevatorRoom,
      {{"Diálogo de porta trancada da sala do blueprint", 2}, {"Diálogo do blueprint do inimigo 2", 2},
       {"Diálogo de aviso do elevador ou porta P3", 1}, {"Diálogo de Porta Fechada Genérica", 1}},
-     {}},
+     {2}},  // the rhythm puzzle's, in the secret room
     {scenes::kServerCorridor,
      {{"Diálogo do inicio da parte 2", 2}, {"Diálogo de porta trancada do blueprint", 1},
       {"Diálogo do Terminal Servidor", 1}},

@@ -7,6 +7,7 @@
 
 #include "engine/backend/sdl/PictureCache.hpp"
 #include "engine/backend/sdl/SdlCanvas.hpp"
+#include "engine/backend/sdl/SdlWorldPainter.hpp"
 #include "engine/backend/sdl/TextCache.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MaterialLook.hpp"
@@ -69,9 +70,9 @@ void SdlUiPainter::drawImage(const Image& image) {
         drawBox(image.filledScreenRect(), image.picture, color, fill);
         return;
     }
-    // A material on the image fades it and warms it up as it does a sprite.
+    // A material on the image fades it, turns its hue and warms it up as it does a sprite.
     MaterialLook look = MaterialLook::of(m, 0, 0);
-    color.a *= look.opacity;
+    color = SdlWorldPainter::tinted(color, look);
     if (look.posterized()) {
         drawWarmingUp(image, color, fill, look);
         return;

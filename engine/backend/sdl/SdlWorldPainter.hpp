@@ -49,6 +49,9 @@ public:
     void drawLight(const GlobalLight2D& light);
     void drawOverlay(const ScreenOverlay& overlay);
 
+    /// A colour as a material's look shows it: faded, and tinted by its hue shift (UI images too).
+    static Color tinted(Color c, const MaterialLook& look);
+
 private:
     /// One horizontal slice of a sprite on screen: its rows (from the sprite's top, in screen
     /// pixels), how far it is pushed sideways, and its opacity and light factors.
@@ -58,7 +61,6 @@ private:
         float alpha;
         float light;
     };
-    static Color tinted(Color c, const MaterialLook& look);
     /// The slices of a sprite `w` x `h` pixels in this look; empty when it is drawn whole.
     const std::vector<Slice>& slicesFor(const MaterialLook& look, float w, float h);
     void drawShape(const SpriteRenderer& sprite, const SDL_FRect& dst, SDL_FPoint pivot, float degrees,

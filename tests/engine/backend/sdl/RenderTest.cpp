@@ -244,6 +244,19 @@ TEST(SdlPicture, AMaterialFadesAUiImageToo) {
     EXPECT_TRUE(near(game.pixel(220, 90), {255, 255, 255, 255})) << describe(game.pixel(220, 90));
 }
 
+TEST(SdlPicture, AMaterialTurnsTheHueOfAUiImage) {
+    // White turned by 120 degrees: a green tint, as a sprite would show it.
+    SdlFixture game;
+    json turned = widget("Turned", {{"type", "Image"}, {"sizeDelta", {40, 40}}, {"color", {1, 1, 1, 1}}});
+    turned["components"].push_back({{"type", "Material"}, {"floats", {{"_HsvShift", 120}}}});
+    game.load({{"objects", {camera(), canvasWith({turned})}}});
+    game.frames();
+    SDL_Color c = game.pixel(160, 90);
+    EXPECT_GT(c.g, 200) << describe(c);
+    EXPECT_LT(c.r, 150) << describe(c);
+    EXPECT_LT(c.b, 150) << describe(c);
+}
+
 TEST(SdlPicture, TextIsDrawnWhereItsAlignmentPutsIt) {
     struct Case {
         const char* align;

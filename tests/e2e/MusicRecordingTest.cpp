@@ -96,10 +96,15 @@ TEST(MusicRecording, EveryScenesTrackIsHeardAndScenesWithoutOneAreSilent) {
 TEST(MusicRecording, TheStoredMusicVolumeIsHeard) {
     if (shell("sox --version").code != 0) GTEST_SKIP() << "SoX is not installed (tools/install-deps installs it)";
     testing_support::ScratchDir loudDir, quietDir;
-    // The settings as the panel leaves them: the music at a quarter, the effects as they were.
-    FILE* f = std::fopen((quietDir.path() / "settings.json").c_str(), "w");
-    std::fputs(R"({"StorageMusicVolume": {"float": 0.25}, "StorageEffectsVolume": {"float": 1}})", f);
-    std::fclose(f);
+    // The settings as the panel leaves them: the music at a quarter, or whole. The effects are
+    // off in both, so that the runner's steps in the finale do not count as music.
+    auto settings = [](const testing_support::ScratchDir& dir, const char* music) {
+        FILE* f = std::fopen((dir.path() / "settings.json").c_str(), "w");
+        std::fprintf(f, R"({"StorageMusicVolume": {"float": %s}, "StorageEffectsVolume": {"float": 0}})", music);
+        std::fclose(f);
+    };
+    settings(quietDir, "0.25");
+    settings(loudDir, "1");
     auto level = [](const testing_support::ScratchDir& dir) {
         std::string wav = (dir.path() / "run.wav").string();
         Result r = shell(std::string(GAME_EXECUTABLE) + " --headless --scene \"Matrix Fase 3\" --seconds 3 --record-audio \"" +

@@ -308,8 +308,14 @@ void Animator::fireEvents(double from, double to) {
 }
 
 void Animator::callEvent(const AnimationEvent& e) {
-    GameObject& o = gameObject();
     const std::string& stateName = currentState();
+    GameObject* below = e.target.empty() ? &gameObject() : gameObject().findChild(e.target);
+    if (!below) {
+        warnOnce("event:" + stateName + ":" + e.target, "event of state \"" + stateName + "\": no object \"" + e.target +
+                                                           "\" below the animated one");
+        return;
+    }
+    GameObject& o = *below;
     std::string error;
     if (!e.component.empty()) {
         Component* c = o.findComponent(e.component);

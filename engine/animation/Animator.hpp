@@ -36,7 +36,8 @@
 // its conditions are consumed. A trigger that no transition takes stays set until reset.
 // Events: "time" in seconds from the start of the state, within its length; each fires once
 // per pass (again when a loop comes round). Without "component", every component of the object
-// that has the operation is called.
+// that has the operation is called. With "target" (a path below the animated object, such as
+// "Hitbox"), the components of that object are called instead.
 //
 // The state is kept while the object is inactive. Parameter names are compared exactly.
 #include <memory>

@@ -136,7 +136,8 @@ AnimationEvent readEvent(const json& e, const AnimatorState& s, const std::strin
     AnimationEvent ev;
     ev.operation = getString(e, "operation", stateWhere + ": event");
     std::string where = stateWhere + ": event \"" + ev.operation + "\"";
-    onlyKeys(e, {"time", "component", "operation", "argument"}, where);
+    onlyKeys(e, {"time", "target", "component", "operation", "argument"}, where);
+    ev.target = getString(e, "target", where, false);
     ev.time = getNumber(e, "time", 0, where);
     ev.component = getString(e, "component", where, false);
     if (ev.time < 0) fail(where, "\"time\" must not be negative");

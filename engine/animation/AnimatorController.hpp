@@ -32,10 +32,12 @@ struct AnimatorCondition {
     float value = 0;    // int and float conditions
 };
 
-/// At `time` seconds into a state: call `operation` of a component on the animated object
-/// (of type `component`, or of every component that has the operation when that is empty).
+/// At `time` seconds into a state: call `operation` of a component on the animated object, or on
+/// the object below it at the path `target` (of type `component`, or of every component that
+/// has the operation when that is empty).
 struct AnimationEvent {
     float time = 0;
+    std::string target;
     std::string component;
     std::string operation;
     Value argument;

@@ -109,7 +109,8 @@ def runner_states(sheet, states, transitions):
 
 
 # Layer 2 ("Ignore Raycast"): taps pick through it, and it meets guards only. The player's hack
-# area (content/templates/Player.json) and the confiner shapes lie on it.
+# area (content/templates/Player.json), the confiner shapes and the areas of the equipment that a
+# hacked guard blows up lie on it.
 HACK_AREA_LAYER = 2
 
 LAYERS = {0: "Default", 1: "TransparentFX", 2: "Ignore Raycast", 4: "Water", 5: "UI", 8: "Enemy", 9: "Player",
@@ -117,8 +118,9 @@ LAYERS = {0: "Default", 1: "TransparentFX", 2: "Ignore Raycast", 4: "Water", 5: 
 
 
 def physics_layers():
+    # Guards' shots fly through guards, so that one guard never shoots another down.
     ignore = [["HiddenPlayer", "Enemy"], ["HiddenPlayer", "Bullet"], ["DeadPlayer", "Enemy"], ["DeadPlayer", "Bullet"],
-              ["Bullet", "Bullet"]]
+              ["Bullet", "Bullet"], ["Bullet", "Enemy"]]
     # What lies on "Ignore Raycast" (the hack area, the camera's confiner shapes) meets guards and
     # nothing else.
     hack = LAYERS[HACK_AREA_LAYER]

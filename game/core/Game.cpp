@@ -147,6 +147,7 @@ void Game::describe(engine::TypeBuilder<Game>& type) {
         .operation("resetRealWorldPlayerPosition", &Game::resetRealWorldPlayerPosition)
         .operation("playerRunningMode", &Game::playerRunningMode)
         .operation("exitHackMode", &Game::exitHackMode)
+        .operation("playerHidingMode", &Game::playerHidingMode)
         .operation("getplayerHackAndSecurityStats", &Game::getplayerHackAndSecurityStats)
         .operation("updateLifeInfoOnScreen", &Game::updateLifeInfoOnScreen)
         .operation("LoadLevel", &Game::LoadLevel)
@@ -431,6 +432,13 @@ void Game::playerRunningMode() {
 bool Game::isPlayerInRunningMode() const { return player && player->isRunning; }
 
 bool Game::isPlayerHiding() const { return player && player->Hiding; }
+
+void Game::playerHidingMode() {
+    PlayerController* p = player.get();
+    if (!p) return;
+    resetPlayerPosition();
+    p->setHidingMode();
+}
 
 bool Game::isPlayerDead() const { return player && player->health && player->health->isPlayerDead(); }
 

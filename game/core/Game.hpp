@@ -185,6 +185,8 @@ public:
     void playerRunningMode();
     bool isPlayerInRunningMode() const;
     bool isPlayerHiding() const;
+    /// Stops the player where it stands and toggles its hiding.
+    void playerHidingMode();
     bool isPlayerDead() const;
     bool isForeverRunActive() const;
     void exitHackMode();

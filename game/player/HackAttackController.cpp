@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/Collider.hpp"
+#include "game/enemies/EnemyHackController.hpp"
 #include "game/player/PlayerController.hpp"
 
 namespace game {
@@ -27,6 +28,12 @@ void HackAttackController::start() { player = getComponentInParent<PlayerControl
 
 void HackAttackController::fixedUpdate() {
     if (isHackAreaOpen() && !playerIsAttacking()) closeHackArea();
+}
+
+void HackAttackController::onTriggerEnter(engine::Collider& other) {
+    if (!other.gameObject().compareTag("Enemy")) return;
+    if (player && player->hackLVL == HackLevel::Level_2) HackingMode = true;
+    if (auto* guard = other.gameObject().getComponentInParent<EnemyHackController>()) guard->enterHackMode();
 }
 
 void HackAttackController::openHackArea() {

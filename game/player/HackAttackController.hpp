@@ -1,8 +1,9 @@
 #pragma once
 // The reach of the player's hack attack, on a child of the player. Its trigger area is shut
 // except for the part of an attack in which the hack can touch (the attack's animation says
-// when), so at any other time it touches nothing and hides nothing from a tap. In hack mode the
-// player stands still while a hacked guard walks where the taps say.
+// when), so at any other time it touches nothing and hides nothing from a tap. Whatever guard
+// the open area touches is hacked. In hack mode the player stands still while a hacked guard
+// walks where the taps say.
 #include "engine/core/Component.hpp"
 
 namespace engine {
@@ -23,6 +24,8 @@ public:
     void start() override;
     /// Shuts an area left open by an attack that ended early, before the next physics step.
     void fixedUpdate() override;
+    /// A guard's collider in reach: hacked; at the top hack level the player takes control.
+    void onTriggerEnter(engine::Collider& other) override;
 
     void ExitHackMode() { HackingMode = false; }
     /// Lets the area touch; refused unless a hack attack is under way.

@@ -47,9 +47,13 @@ void PlayerController::describe(engine::TypeBuilder<PlayerController>& type) {
         .field("BeingHit", &P::BeingHit)
         .field("imunity", &P::imunity)
         .field("recoveryTime", &P::recoveryTime)
+        .field("coroutineHidingIsRunning", &P::coroutineHidingIsRunning)
         .readable("checkIfPlayerIsMoving", &P::checkIfPlayerIsMoving)
+        .readable("PlayerisHiding", &P::PlayerisHiding)
         .operation("switchRunning", &P::switchRunning)
         .operation("HackAttack", &P::HackAttack)
+        .operation("setHidingMode", &P::setHidingMode)
+        .operation("delayStartHidingMode", &P::delayStartHidingMode)
         .operation("setStealthSector", &P::setStealthSector)
         .operation("flip", &P::flip);
 }
@@ -103,6 +107,10 @@ bool PlayerController::hackingMode() const { return hackAttackController && hack
 bool PlayerController::minigameRunning() const { return game && game->isMinigameRunning(); }
 
 bool PlayerController::dialogueRunning() const { return game && game->isDialogueExecuting(); }
+
+bool PlayerController::infoTextShowing() const { return game && game->isInfoTextShowing(); }
+
+bool PlayerController::isDead() const { return health && health->isPlayerDead(); }
 
 bool PlayerController::mayMove() const {
     if (runnerMode() || !canMove || isAttacking || hackingMode() || isInteractingWithObject) return false;
@@ -216,6 +224,103 @@ void PlayerController::updateAnimVariables() {
     a->setBool("Hide", Hiding);
 }
 
+// --- hiding ---
+
+void PlayerController::startHidingMode() {
+    if (!game || !engine().input().pointerDown()) return;
+    engine::GameObject* tapped = game->scenarioObjectClicked();
+    if (!tapped || !tapped->compareTag("Player") || infoTextShowing()) return;
+    setHidingMode();
+    game->resetPlayerPosition();
+}
+
+void PlayerController::setHidingMode() {
+    bool leave = playerState == PlayerState::HIDING || isHiding || coroutineHidingIsRunning || dialogueRunning() ||
+                 (health && health->Life <= 0) || runnerMode() || hackingMode() || minigameRunning();
+    if (leave) {
+        // Coming out waits for the lock, and never cuts into a dialogue or an info text.
+        if (coroutineHidingIsRunning || dialogueRunning() || infoTextShowing()) return;
+        startRoutine(delayExitingHidingMode(0.5f));
+        Hiding = false;
+        gameObject().setLayer(kPlayerLayer);
+        return;
+    }
+    canMove = false;
+    isHiding = true;
+    Hiding = true;
+    playerState = PlayerState::HIDING;
+    gameObject().setLayer(kHiddenLayer);
+    startRoutine(delayHidingMode(0.5f));
+}
+
+engine::Routine PlayerController::delayStartHidingMode() {
+    engine().log().info("Entrou no DelaystartHidingMode()");
+    co_await engine::seconds(0.2f);
+    if (infoTextShowing()) co_return;
+    setHidingMode();
+    if (game) game->resetPlayerPosition();
+}
+
+engine::Routine PlayerController::delayHidingMode(float v) {
+    coroutineHidingIsRunning = true;
+    co_await engine::seconds(v);
+    coroutineHidingIsRunning = false;
+}
+
+engine::Routine PlayerController::delayExitingHidingMode(float v) {
+    coroutineHidingIsRunning = true;
+    co_await engine::seconds(v);
+    isHiding = false;
+    canMove = true;
+    coroutineHidingIsRunning = false;
+}
+
+// --- damage and respawn ---
+
+void PlayerController::playerHasDamaged(bool /*isDamaged*/, int damage) {
+    if (BeingHit || imunity || minigameRunning() || !health) return;
+    if (game) game->StartshakeCamera(5, 1);
+    BeingHit = imunity = true;
+    health->retriveLife(damage);
+    // Every hit is heard (the fatal one too), not only the last.
+    if (SoundManager* s = sound.get()) s->playHitSound();
+    if (health->Life < 1) {
+        gameObject().setLayer(kDeadLayer);
+        gameObject().setTag("Dead Player");
+        if (engine::Animator* a = anim.get()) a->setTrigger("Death");
+        becomeIdle();
+        startRoutine(restartPlayerAfterDeath(5));
+    }
+    startRoutine(DelayDamage(recoveryTime));
+}
+
+engine::Routine PlayerController::DelayDamage(float v) {
+    co_await engine::seconds(v);
+    BeingHit = imunity = false;
+}
+
+engine::Routine PlayerController::restartPlayerAfterDeath(float time) {
+    co_await engine::seconds(time);
+    if (runnerMode()) {
+        gameObject().setTag("Player");
+        gameObject().setLayer(kPlayerLayer);
+        if (game) game->startRoutine(game->RestartLevel(0.1f));
+        co_return;
+    }
+    // Life is still 0 here, so this only ever brings the player out.
+    if (Hiding) setHidingMode();
+    if (health) health->restartLife();
+    gameObject().setTag("Player");
+    gameObject().setLayer(kPlayerLayer);
+    if (game) {
+        engine::Vec2 respawn = game->RespawnPosition;
+        transform().setPosition(engine::Vec3{respawn, 0});
+        game->resetPlayerPosition();
+        game->resetScenarioObject();
+    }
+    if (PlayerMaterialHandler* m = materialHandler.get()) m->setDefaultEffect();
+}
+
 void PlayerController::checkFlip() {
     float x = transform().position().x;
     if (x < clickPositionBefore.x) flip(true);
@@ -234,51 +339,6 @@ void PlayerController::flip(bool toRight) {
         return;
     }
     transform().setLocalScale(scale);
-}
-
-}  // namespace game
-
-namespace game {
-
-// --- damage and respawn ---
-
-void PlayerController::playerHasDamaged(bool /*isDamaged*/, int damage) {
-    if (BeingHit || imunity || minigameRunning() || !health) return;
-    if (game) game->StartshakeCamera(5, 1);
-    BeingHit = imunity = true;
-    health->Life -= damage;
-    if (health->Life < 1) {
-        gameObject().setLayer(kDeadLayer);
-        gameObject().setTag("Dead Player");
-        if (engine::Animator* a = anim.get()) a->setTrigger("Death");
-        becomeIdle();
-        if (SoundManager* s = sound.get()) s->playHitSound();
-        startRoutine(restartPlayerAfterDeath(5));
-    }
-    startRoutine(DelayDamage(recoveryTime));
-}
-
-engine::Routine PlayerController::DelayDamage(float v) {
-    co_await engine::seconds(v);
-    BeingHit = imunity = false;
-}
-
-engine::Routine PlayerController::restartPlayerAfterDeath(float time) {
-    co_await engine::seconds(time);
-    gameObject().setTag("Player");
-    gameObject().setLayer(kPlayerLayer);
-    // The runner's finale starts again from its beginning.
-    if (runnerMode()) {
-        if (game) game->startRoutine(game->RestartLevel(0.1f));
-        co_return;
-    }
-    if (health) health->Life = health->maxLife;
-    if (game) {
-        transform().setPosition(engine::Vec3{game->RespawnPosition, 0});
-        game->resetPlayerPosition();
-        game->resetScenarioObject();
-    }
-    if (PlayerMaterialHandler* m = materialHandler.get()) m->setDefaultEffect();
 }
 
 }  // namespace game

@@ -85,9 +85,16 @@ public:
     bool imunity = false;
     float recoveryTime = 1;
 
+    /// The physics layers of the player's object: guards and shots meet the first only.
+    static constexpr int kPlayerLayer = 9;
+    static constexpr int kHiddenLayer = 15;
+    static constexpr int kDeadLayer = 13;
+
     void awake() override;
     void start() override;
     void update() override;
+    /// After every update: a tap on the player (taken this frame) toggles hiding.
+    void lateUpdate() override { startHidingMode(); }
     void onTriggerEnter(engine::Collider& other) override;
 
     /// One frame of movement toward `clickPositionBefore`.
@@ -106,16 +113,27 @@ public:
     void HackAttack();
     engine::Routine delayHackAttack();
     void updateAnimVariables();
+
+    // --- hiding ---
+    /// Hides, or (once the 0.5 s lock is over) starts to come out.
+    void setHidingMode();
+    /// A tap on the player, in the frame its button went down, toggles hiding.
+    void startHidingMode();
+    /// For content: hides (or comes out) 0.2 s later, unless an info text shows by then.
+    engine::Routine delayStartHidingMode();
+    bool PlayerisHiding() const { return Hiding; }
+    engine::Routine delayHidingMode(float v);
+    engine::Routine delayExitingHidingMode(float v);
+
+    // --- damage and respawn ---
     /// A hit of `damage` life points; at none left the player dies and, 5 s later, comes back
     /// at the respawn point (in the runner's finale, the scene starts again). Hits during the
-    /// protection that follows one are ignored.
+    /// protection that follows one are ignored. `isDamaged` is the caller's (which side the blow
+    /// came from); the outcome depends on `damage` alone.
     void playerHasDamaged(bool isDamaged, int damage);
     engine::Routine DelayDamage(float v);
     engine::Routine restartPlayerAfterDeath(float time);
 
-    /// The physics layers of the player's object: alive, and dead.
-    static constexpr int kPlayerLayer = 9;
-    static constexpr int kDeadLayer = 13;
     void checkFlip();
     /// Turns by negating the x of the scale, only when that x is at least 1 in size: the art
     /// faces left at a positive scale.
@@ -130,6 +148,8 @@ private:
     bool hackingMode() const;
     bool minigameRunning() const;
     bool dialogueRunning() const;
+    bool infoTextShowing() const;
+    bool isDead() const;
     /// State IDLE: the movement flags drop, unless a hack attack is under way.
     void becomeIdle();
     engine::Vec2 position() const;

@@ -10,6 +10,10 @@ public:
     int Life = 10;
 
     bool isPlayerDead() const { return Life <= 0; }
+    void addLife(int num) { Life += num; }
+    void retriveLife(int num) { Life -= num; }
+    void addMaxLife() { maxLife += 1; }
+    void restartLife() { Life = maxLife; }
 
     static void describe(engine::TypeBuilder<PlayerHealthController>& type);
 };

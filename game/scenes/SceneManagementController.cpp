@@ -10,9 +10,10 @@
 #include "game/camera/ConfinerController.hpp"
 #include "game/camera/ParallaxController.hpp"
 #include "game/core/Game.hpp"
-#include "game/core/NamedAccess.hpp"
 #include "game/core/ScenarioData.hpp"
 #include "game/dialogue/LanguageButtonHandler.hpp"
+#include "game/enemies/EnemyController.hpp"
+#include "game/enemies/EnemyHackController.hpp"
 #include "game/player/PlayerController.hpp"
 #include "game/scenes/MenuHandler.hpp"
 #include "game/scenes/PauseHandler.hpp"
@@ -359,14 +360,7 @@ void SceneManagementController::verifyConfinerAtServerRoom() {
 
 void SceneManagementController::reloadEnemyList() {
     ListOfEnemies.clear();
-    for (std::size_t i = 0; i < engine().rootCount(); ++i) collectEnemies(engine().root(i));
-}
-
-void SceneManagementController::collectEnemies(engine::GameObject& object) {
-    if (!object.activeInHierarchy() || object.isRemoved()) return;
-    if (engine::Component* enemy = named::component(&object, "EnemyController"); enemy && enemy->enabled())
-        ListOfEnemies.emplace_back(enemy);
-    for (std::size_t i = 0; i < object.childCount(); ++i) collectEnemies(object.child(i));
+    for (EnemyController* e : engine().findAll<EnemyController>()) ListOfEnemies.emplace_back(e);
 }
 
 void SceneManagementController::respawnEnemies() {
@@ -377,22 +371,16 @@ void SceneManagementController::respawnEnemies() {
 engine::Routine SceneManagementController::delayRespawnEnemy(float time) {
     CoroutineIsRunning = true;
     co_await engine::seconds(time);
-    for (const engine::Ref<engine::Component>& ref : ListOfEnemies) {
-        engine::Component* enemy = ref.get();
+    for (const engine::Ref<EnemyController>& ref : ListOfEnemies) {
+        EnemyController* enemy = ref.get();
         if (!enemy || enemy->gameObject().activeSelf()) continue;
-        engine::GameObject& o = enemy->gameObject();
-        o.setActive(true);
-        engine::Component* hacked = named::component(&o, "EnemyHackController");
-        if (!hacked) continue;
-        if (auto start = named::get(hacked, "initialPosition"); start && std::holds_alternative<engine::Vec3>(*start))
-            o.transform().setPosition(std::get<engine::Vec3>(*start));
-        else if (start && std::holds_alternative<engine::Vec2>(*start))
-            o.transform().setPosition(engine::Vec3{std::get<engine::Vec2>(*start), 0});
-        auto wasHacked = named::get(hacked, "enemyHacked");
-        if (wasHacked && std::holds_alternative<bool>(*wasHacked) && std::get<bool>(*wasHacked)) {
-            named::set(hacked, "enemyHacked", false);
-            named::set(hacked, "enemyWasHacked", false);
-            named::set(enemy, "canPatrol", true);
+        enemy->gameObject().setActive(true);
+        auto* hack = enemy->getComponent<EnemyHackController>();
+        if (!hack) continue;
+        enemy->transform().setPosition(engine::Vec3{hack->initialPosition, 0});
+        if (hack->enemyHacked) {
+            hack->enemyHacked = hack->enemyWasHacked = false;
+            enemy->canPatrol = true;
         }
     }
     CoroutineIsRunning = false;

@@ -23,6 +23,7 @@ class MenuHandler;
 class PauseHandler;
 class LanguageButtonHandler;
 class ConfinerController;
+class EnemyController;
 
 class SceneManagementController : public engine::Component {
 public:
@@ -38,8 +39,8 @@ public:
     engine::Ref<engine::FollowCamera> cam;
     std::vector<engine::Ref<engine::GameObject>> Transitions;
     std::vector<engine::Vec2> PlacesToRespawn;
-    /// The guards of the scene (their EnemyController), collected when the controller first runs.
-    std::vector<engine::Ref<engine::Component>> ListOfEnemies;
+    /// The guards of the scene, collected when the controller first runs.
+    std::vector<engine::Ref<EnemyController>> ListOfEnemies;
     engine::Ref<engine::Animator> fadeObject;
     bool isInTransition = false;
     bool pressedNewGameButtonMenu = false;
@@ -130,7 +131,6 @@ private:
     /// Index of the door in `Transitions`, or -1.
     int transitionIndex(const engine::GameObject& door) const;
     void restoreConfinerByName();
-    void collectEnemies(engine::GameObject& object);
     bool inMenu() const;
 };
 

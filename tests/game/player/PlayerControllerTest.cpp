@@ -173,7 +173,8 @@ TEST(Walking, WhatHoldsThePlayerBackKeepsItsTargetAndStopsRunning) {
         {"interacting", [](PlayerController& p) { p.isInteractingWithObject = true; }},
         {"dead", [](PlayerController& p) { p.health->Life = 0; }},
         {"runner mode", [](PlayerController& p) { p.foreverRun->foreverRunSystem = true; }},
-        {"going for a guard", [](PlayerController& p) { p.hack->clickedOnEnemy = true; }},
+        // Taps on a guard, which the player cannot hack yet: no move target either.
+        {"tap on a guard", [](PlayerController& p) { p.engine().find("Crate")->setTag("Enemy"); }},
         {"tap on the player", [](PlayerController&) {}, true},
     };
     for (const Case& c : cases) {
@@ -182,7 +183,7 @@ TEST(Walking, WhatHoldsThePlayerBackKeepsItsTargetAndStopsRunning) {
         PlayerController& p = level.player();
         c.hold(p);
         Vec2 start = level.playerAt();
-        Vec2 at = c.tapOnPlayer ? start : Vec2{2, start.y};
+        Vec2 at = c.tapOnPlayer ? start : Vec2{2, 1};  // the crate, when it is not the player
         level.tap(at);
         level.tap(at);
         level.t.frames(10);

@@ -43,10 +43,10 @@ TEST(PlayerHub, TheHubMirrorsTheSelectionAndForgetsItWithIt) {
 
 TEST(PlayerHub, TheLifeReadoutFollowsThePlayersLife) {
     TapLevel level;
-    EXPECT_EQ(lifeText(level), "Life: 10");
-    level.player().health->Life = 3;
+    EXPECT_EQ(lifeText(level), "Life: 3");  // the shipped player's full life
+    level.player().health->Life = 2;
     level.t.frames(1);
-    EXPECT_EQ(lifeText(level), "Life: 3");
+    EXPECT_EQ(lifeText(level), "Life: 2");
     EXPECT_FALSE(level.hub().isPlayerDead());
     level.player().health->Life = 0;
     EXPECT_TRUE(level.hub().isPlayerDead());
@@ -133,7 +133,7 @@ TEST(PlayerHub, WithoutAnInterpreterTheFacadesAreQuietAndThePlayerStays) {
     level.tap({2, start.y});
     level.t.frames(20);
     EXPECT_EQ(level.playerAt(), start);
-    EXPECT_EQ(lifeText(level), "Life: 10");
+    EXPECT_EQ(lifeText(level), "Life: 3");
 }
 
 }  // namespace

@@ -50,12 +50,14 @@ struct Tutorial {
         t->input().queue({InputEvent::Kind::PointerUp, px});
         t.frames(1);
     }
-    /// Lets the player walk until it stands still (a walk across the screen takes under 6 s).
+    /// Lets the player walk until it stands still (a walk across the screen takes under 6 s). A
+    /// tap that lands on the player hides it, where it stands.
     void walk() {
+        using State = game::PlayerController::PlayerState;
         auto* p = player().getComponent<game::PlayerController>();
         for (int i = 0; i < 6 * 60; ++i) {
             t.frames(1);
-            if (p->playerState == game::PlayerController::PlayerState::IDLE) return;
+            if (p->playerState == State::IDLE || p->playerState == State::HIDING) return;
         }
         ADD_FAILURE() << "the player is still walking at x " << playerX();
     }

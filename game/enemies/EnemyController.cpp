@@ -1,0 +1,266 @@
+#include "game/enemies/EnemyController.hpp"
+
+#include "engine/animation/Animator.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/TypeRegistry.hpp"
+#include "engine/physics/Physics.hpp"
+#include "game/core/Game.hpp"
+#include "game/core/NamedAccess.hpp"
+#include "game/enemies/EnemyHackController.hpp"
+#include "game/player/PlayerController.hpp"
+#include "game/scenes/SceneManagementController.hpp"
+
+namespace game {
+
+ENGINE_REGISTER_COMPONENT(EnemyController)
+
+void EnemyController::describe(engine::TypeBuilder<EnemyController>& type) {
+    using E = EnemyController;
+    type.field("warning", &E::warning)
+        .field("enemyTip", &E::enemyTip)
+        .field("canPatrol", &E::canPatrol)
+        .field("facingRight", &E::facingRight)
+        .field("isAlive", &E::isAlive)
+        .field("damage", &E::damage)
+        .field("distanceOfPatrol", &E::distanceOfPatrol)
+        .field("speed", &E::speed)
+        .field("waitPatrolTime", &E::waitPatrolTime)
+        .field("timeToAttack", &E::timeToAttack)
+        .field("timeAfterAttack", &E::timeAfterAttack)
+        .field("initialPosition", &E::initialPosition)
+        .field("distanceToPlayer", &E::distanceToPlayer)
+        .field("distanceToDetectPlayer", &E::distanceToDetectPlayer)
+        .field("distanceToAttackPlayerInDistance", &E::distanceToAttackPlayerInDistance)
+        .field("distanceToAttackPlayerClose", &E::distanceToAttackPlayerClose)
+        .field("detected", &E::detected)
+        .field("isAttacking", &E::isAttacking)
+        .field("CoroutineAttackIsRunning", &E::CoroutineAttackIsRunning)
+        .field("CoroutineCloseAttackIsRunning", &E::CoroutineCloseAttackIsRunning)
+        .field("CoroutineWarningIsRunning", &E::CoroutineWarningIsRunning)
+        .readable("isHacked", &E::isHacked)
+        .operation("checkFlip", &E::checkFlip)
+        .operation("flip", &E::flip)
+        .operation("resetFlags", &E::resetFlags);
+}
+
+void EnemyController::awake() {
+    if (!game) game = Game::find(engine());
+}
+
+void EnemyController::start() {
+    sound = named::component(&gameObject(), "SoundManager");
+    body = getComponent<engine::Rigidbody2D>();
+    anim = getComponent<engine::Animator>();
+    enemyHackController = getComponent<EnemyHackController>();
+    initialPosition = position();
+    // A guard placed facing right shows it: the art faces left at a positive scale.
+    scale = transform().localScale();
+    if (facingRight && scale.x >= 1) {
+        scale.x = -scale.x;
+        transform().setLocalScale(scale);
+    }
+}
+
+void EnemyController::update() {
+    patrol();
+    detectPlayer();
+    FollowPlayer();
+}
+
+// --- what the guard looks at ---
+
+engine::Vec2 EnemyController::position() const {
+    return body && body->hasBody() ? body->position() : transform().position().xy();
+}
+
+bool EnemyController::isHacked() const { return enemyHackController && enemyHackController->enemyHacked; }
+
+bool EnemyController::dialogueRunning() const { return game && game->isDialogueExecuting(); }
+
+bool EnemyController::playerDead() const { return game && game->isPlayerDead(); }
+
+engine::Vec2 EnemyController::playerPosition() const { return game ? game->playerPosition() : engine::Vec2{}; }
+
+void EnemyController::moveTowards(engine::Vec2 target) {
+    engine::Vec2 next = engine::moveTowards(position(), target, speed * engine().time().deltaTime());
+    transform().setPosition(engine::Vec3{next, 0});
+}
+
+// --- patrol ---
+
+void EnemyController::patrol() {
+    if (detected || !isAlive || isAttacking || isHacked() || !canPatrol || dialogueRunning()) return;
+    if (anim) anim->setBool("Walking", true);
+    engine::Vec2 at = position();
+    // The walk target is always 5 units out; where the guard pauses is `distanceOfPatrol`.
+    if (facingRight) {
+        moveTowards({initialPosition.x + 5, at.y});
+        float x = position().x;
+        if (x == initialPosition.x + distanceOfPatrol) startRoutine(waitToContinue(waitPatrolTime, false));
+        else if (x > initialPosition.x + 5) flip(false);
+    } else {
+        moveTowards({initialPosition.x - 5, at.y});
+        float x = position().x;
+        if (x == initialPosition.x - distanceOfPatrol) startRoutine(waitToContinue(waitPatrolTime, true));
+        else if (x < initialPosition.x - 5) flip(true);
+    }
+}
+
+engine::Routine EnemyController::waitToContinue(float time, bool toRight) {
+    if (anim) anim->setBool("Walking", false);
+    co_await engine::seconds(time);
+    flip(toRight);
+}
+
+// --- noticing the player ---
+
+void EnemyController::detectPlayer() {
+    bool inTransition = game && game->SceneManagement && game->SceneManagement->isInTransition;
+    bool hiding = game && game->isPlayerHiding();
+    if (isHacked() || playerDead() || inTransition || hiding || dialogueRunning() || !game || !game->player) {
+        detected = false;
+        CoroutineWarningIsRunning = false;
+        return;
+    }
+    engine::Vec2 player = playerPosition();
+    engine::Vec2 at = position();
+    distanceToPlayer = engine::distance(at, player);
+    if (distanceToPlayer <= distanceToDetectPlayer) {
+        // Standing or walking, the player is seen only in front; a running player is heard.
+        bool runningPast = game->isPlayerMoving() && game->isPlayerInRunningMode();
+        if (runningPast) {
+            startRoutine(activateWarningSimbol(1));
+            detected = true;
+            return;
+        }
+        bool inFront = facingRight ? player.x > at.x : player.x < at.x;
+        if (inFront) notice();
+        return;
+    }
+    if (detected && distanceToPlayer >= distanceToDetectPlayer + 2) {
+        detected = false;
+        CoroutineWarningIsRunning = false;
+    }
+}
+
+void EnemyController::notice() {
+    detected = true;
+    startRoutine(activateWarningSimbol(1));
+    checkFlip();
+}
+
+engine::Routine EnemyController::activateWarningSimbol(float time) {
+    // Once per detection: the flag stays up until the detection is lost.
+    if (CoroutineWarningIsRunning) co_return;
+    CoroutineWarningIsRunning = true;
+    engine::GameObject* symbol = warning.get();
+    if (symbol) symbol->setActive(true);
+    if (engine::Component* s = sound.get()) named::call(s, "playEnemyAlertSound");
+    if (symbol)
+        if (auto* a = symbol->getComponent<engine::Animator>()) a->setTrigger("Alert");
+    co_await engine::seconds(time);
+    if (engine::GameObject* s = warning.get()) s->setActive(false);
+}
+
+// --- following and attacking ---
+
+void EnemyController::FollowPlayer() {
+    if (detected && isAlive && !isHacked() && !playerDead() && !dialogueRunning()) {
+        checkFlip();
+        float d = distanceToPlayer;
+        float far = distanceToAttackPlayerInDistance;
+        float close = distanceToAttackPlayerClose;
+        if (d > far && d > close && !isAttacking) {
+            checkFlip();
+            if (canPatrol) {
+                if (anim) anim->setBool("Walking", true);
+                moveTowards(playerPosition());
+            }
+        } else if (d <= far) {
+            if (d > close && !CoroutineAttackIsRunning) {
+                AttackCoroutine = startRoutine(attack());
+                if (AttackCloseCoroutine) {
+                    stopRoutine(AttackCloseCoroutine);
+                    CoroutineCloseAttackIsRunning = false;
+                }
+            }
+            if (d <= close && !CoroutineCloseAttackIsRunning && enemyTip == EnemyTip::Sniper) {
+                AttackCloseCoroutine = startRoutine(attackClose());
+                if (AttackCoroutine) {
+                    stopRoutine(AttackCoroutine);
+                    CoroutineAttackIsRunning = false;
+                }
+            }
+        }
+    }
+    if (isHacked()) CoroutineCloseAttackIsRunning = false;
+}
+
+engine::Routine EnemyController::attack() {
+    if (enemyTip == EnemyTip::HologramSentinel || dialogueRunning()) co_return;
+    CoroutineAttackIsRunning = true;
+    if (engine::Animator* a = anim.get()) {
+        a->resetTrigger("Attack");
+        if (enemyTip != EnemyTip::Sentinel) a->resetTrigger("AttackClose");
+        a->setBool("Walking", false);
+    }
+    isAttacking = true;
+    checkFlip();
+    co_await engine::seconds(timeToAttack);
+    if (!isHacked() && anim) anim->setTrigger("Attack");
+    co_await engine::seconds(timeAfterAttack);
+    isAttacking = false;
+    CoroutineAttackIsRunning = false;
+}
+
+engine::Routine EnemyController::attackClose() {
+    if (dialogueRunning()) co_return;
+    CoroutineCloseAttackIsRunning = true;
+    if (engine::Animator* a = anim.get()) {
+        a->resetTrigger("Attack");
+        a->resetTrigger("AttackClose");
+        a->setBool("Walking", false);
+    }
+    isAttacking = true;
+    checkFlip();
+    co_await engine::nextFrame();
+    if (!isHacked() && anim) anim->setTrigger("AttackClose");
+    co_await engine::seconds(timeAfterAttack);
+    CoroutineCloseAttackIsRunning = false;
+    isAttacking = false;
+}
+
+void EnemyController::resetFlags() {
+    isAttacking = CoroutineAttackIsRunning = CoroutineCloseAttackIsRunning = false;
+    if (engine::Animator* a = anim.get()) {
+        a->resetTrigger("Attack");
+        if (enemyTip != EnemyTip::Sentinel) a->resetTrigger("AttackClose");
+        a->setBool("Walking", false);
+    }
+}
+
+// --- turning ---
+
+void EnemyController::checkFlip() {
+    PlayerController* p = game ? game->player.get() : nullptr;
+    if (!p) return;
+    engine::Rigidbody2D* rb = p->body.get();
+    float playerX = rb && rb->hasBody() ? rb->position().x : p->transform().position().x;
+    flip(playerX > position().x);
+}
+
+void EnemyController::flip(bool toRight) {
+    scale = transform().localScale();
+    if (toRight && scale.x >= 1) {
+        scale.x = -scale.x;
+        facingRight = true;
+    } else if (!toRight && scale.x <= -1) {
+        scale.x = -scale.x;
+        facingRight = false;
+    } else {
+        return;
+    }
+    transform().setLocalScale(scale);
+}
+
+}  // namespace game

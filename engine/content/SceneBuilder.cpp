@@ -209,6 +209,12 @@ void SceneBuilder::applyObject(GameObject& o, const Json& j, int depth, bool mer
 }
 
 void SceneBuilder::addComponents(GameObject& o, const Json& list, bool merge) {
+    struct Owner {
+        LoadContext& ctx;
+        GameObject* previous;
+        ~Owner() { ctx.owner = previous; }
+    } owner{ctx_, ctx_.owner};
+    ctx_.owner = &o;
     forEachInArray(list, ctx_, [&](const Json& c) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
             ctx_.fail("every component needs a \"type\"");

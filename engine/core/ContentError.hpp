@@ -32,6 +32,8 @@ class LoadContext {
 public:
     std::string file;
     std::string object;  // path of the object being read
+    /// The object whose components are being read: a path "./Child" names an object below it.
+    GameObject* owner = nullptr;
     /// Finds an object by path among the objects being loaded, then in the live scene.
     std::function<GameObject*(std::string_view path)> resolve;
 

@@ -108,6 +108,15 @@ void loadEnum(const Json& j, int& out, std::span<const EnumEntry> entries, LoadC
     ctx.fail("unknown enum value \"" + name + "\" (one of: " + valid + ")");
 }
 
+namespace {
+// "./Warning" is the object "Warning" below the one that holds the field, so a template can point
+// into its own copy wherever and under whatever name the copy is placed.
+GameObject* resolveFieldPath(LoadContext& ctx, GameObject* owner, const std::string& path) {
+    if (path.rfind("./", 0) != 0) return ctx.resolve(path);
+    return owner ? owner->findChild(std::string_view(path).substr(2)) : nullptr;
+}
+}  // namespace
+
 void loadObjectRef(const Json& j, Ref<GameObject>& out, LoadContext& ctx) {
     if (j.is_null()) {
         out = nullptr;
@@ -119,8 +128,9 @@ void loadObjectRef(const Json& j, Ref<GameObject>& out, LoadContext& ctx) {
         out = nullptr;
         return;
     }
-    ctx.defer([&out, path, &ctx] {
-        GameObject* o = ctx.resolve(path);
+    GameObject* owner = ctx.owner;
+    ctx.defer([&out, path, owner, &ctx] {
+        GameObject* o = resolveFieldPath(ctx, owner, path);
         if (!o) ctx.fail("no object at path \"" + path + "\"");
         out = o;
     });
@@ -132,8 +142,9 @@ void loadComponentRef(const Json& j, std::function<bool(GameObject&)> assign, st
     if (!j.is_string()) ctx.fail("expected an object path, found " + jsonKindOf(j));
     std::string path = j.get<std::string>();
     std::string type(typeName);
-    ctx.defer([assign = std::move(assign), path, type, &ctx] {
-        GameObject* o = ctx.resolve(path);
+    GameObject* owner = ctx.owner;
+    ctx.defer([assign = std::move(assign), path, type, owner, &ctx] {
+        GameObject* o = resolveFieldPath(ctx, owner, path);
         if (!o) ctx.fail("no object at path \"" + path + "\"");
         if (!assign(*o)) ctx.fail("object \"" + path + "\" has no " + type);
     });

@@ -64,13 +64,17 @@ engine::Vec2 EnemyHackController::position() const {
 void EnemyHackController::controlEnemyHacked() {
     Game* game = enemyController ? enemyController->game.get() : nullptr;
     HackLevel level = game ? game->getHackLevel() : HackLevel::Level_0;
+    EnemyController* guard = enemyController.get();
+    engine::Animator* anim = guard ? guard->anim.get() : nullptr;
     if (!enemyHacked || level == HackLevel::Level_0) {
         if (engine::GameObject* l = lightDetect.get()) l->setActive(true);
         enemyHacked = false;
+        if (anim) anim->setBool("Hacked", false);
         return;
     }
     if (engine::GameObject* l = lightDetect.get()) l->setActive(false);
-    EnemyController* guard = enemyController.get();
+    // The hacked look, beside the outline (a guard's animation may show it or not).
+    if (anim) anim->setBool("Hacked", true);
     if (!enemyWasHacked) {
         game->resetScenarioObject();
         game->resetEnemyClickPosition(gameObject());
@@ -87,9 +91,9 @@ void EnemyHackController::controlEnemyHacked() {
     }
     if (level == HackLevel::Level_1 && !coroutineStunIsRunning) {
         coroutineStunIsRunning = true;
-        if (engine::Animator* a = guard ? guard->anim.get() : nullptr) {
-            a->setBool("Walking", false);
-            if (guard->enemyTip == Tip::Sniper) a->setBool("Stun", true);
+        if (anim) {
+            anim->setBool("Walking", false);
+            if (guard->enemyTip == Tip::Sniper) anim->setBool("Stun", true);
         }
         startRoutine(stunDelay());
     }

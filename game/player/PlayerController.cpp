@@ -72,6 +72,8 @@ void PlayerController::start() {
         game->resetPlayerPosition();
     }
     clickPositionBefore = position();
+    // The art faces left at a positive scale: the flag starts as the picture is placed.
+    facingRight = transform().localScale().x <= -1;
     anim = getComponent<engine::Animator>();
     hack = getComponent<HackController>();
     health = getComponent<PlayerHealthController>();

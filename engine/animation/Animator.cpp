@@ -69,6 +69,29 @@ void Animator::warnOnce(const std::string& key, const std::string& message) cons
     engine().log().warning("Animator on \"" + gameObject().path() + "\": " + message);
 }
 
+namespace {
+// Every parameter name ever looked up by number, in the order they first were. Ids stay valid
+// for the life of the program; the names are few (those the content and the behaviours use).
+std::vector<std::string>& parameterNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+}  // namespace
+
+AnimatorParameterId Animator::parameterId(std::string_view name) {
+    auto& names = parameterNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return AnimatorParameterId(i);
+    names.emplace_back(name);
+    return AnimatorParameterId(names.size() - 1);
+}
+
+const AnimatorParameter* Animator::find(AnimatorParameterId id) const {
+    for (auto& p : params_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
 AnimatorParameter* Animator::findOrCreate(std::string_view name, AnimatorParameterKind kind) {
     if (AnimatorParameter* p = find(name)) {
         if (p->kind == kind) return p;
@@ -79,9 +102,36 @@ AnimatorParameter* Animator::findOrCreate(std::string_view name, AnimatorParamet
     }
     AnimatorParameter p;
     p.name = std::string(name);
+    p.id = parameterId(name);
     p.kind = kind;
     params_.push_back(std::move(p));
     return &params_.back();
+}
+
+AnimatorParameter* Animator::findOrCreate(AnimatorParameterId id, AnimatorParameterKind kind) {
+    if (auto* p = const_cast<AnimatorParameter*>(find(id)); p && p->kind == kind) return p;
+    const auto& names = parameterNames();
+    if (id < 0 || std::size_t(id) >= names.size()) return nullptr;
+    return findOrCreate(std::string_view(names[std::size_t(id)]), kind);
+}
+
+void Animator::setBool(AnimatorParameterId id, bool value) {
+    if (auto* p = findOrCreate(id, AnimatorParameterKind::Bool)) p->flag = value;
+}
+
+bool Animator::getBool(AnimatorParameterId id) const {
+    const AnimatorParameter* p = find(id);
+    if (p && (p->kind == AnimatorParameterKind::Bool || p->kind == AnimatorParameterKind::Trigger)) return p->flag;
+    const auto& names = parameterNames();
+    return p && id >= 0 && std::size_t(id) < names.size() ? getBool(std::string_view(names[std::size_t(id)])) : false;
+}
+
+void Animator::setTrigger(AnimatorParameterId id) {
+    if (auto* p = findOrCreate(id, AnimatorParameterKind::Trigger)) p->flag = true;
+}
+
+void Animator::resetTrigger(AnimatorParameterId id) {
+    if (auto* p = findOrCreate(id, AnimatorParameterKind::Trigger)) p->flag = false;
 }
 
 void Animator::setBool(std::string_view name, bool value) {

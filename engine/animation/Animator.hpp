@@ -65,6 +65,15 @@ public:
     /// exist keep their values; the file's declared parameters are added with their defaults.
     void setController(std::string path);
 
+    /// The number of a parameter name. Behaviours that set parameters every frame look the
+    /// number up once and use the forms below that take it, which find the parameter without
+    /// comparing names. Setting by number creates a missing parameter as setting by name does.
+    static AnimatorParameterId parameterId(std::string_view name);
+    void setBool(AnimatorParameterId id, bool value);
+    bool getBool(AnimatorParameterId id) const;
+    void setTrigger(AnimatorParameterId id);
+    void resetTrigger(AnimatorParameterId id);
+
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
     void setInteger(std::string_view name, int value);
@@ -95,7 +104,9 @@ public:
 private:
     AnimatorParameter* find(std::string_view name);
     const AnimatorParameter* find(std::string_view name) const;
+    const AnimatorParameter* find(AnimatorParameterId id) const;
     AnimatorParameter* findOrCreate(std::string_view name, AnimatorParameterKind kind);
+    AnimatorParameter* findOrCreate(AnimatorParameterId id, AnimatorParameterKind kind);
     void warnOnce(const std::string& key, const std::string& message) const;
     void load();
     void enter(int state);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/Animator.hpp"
 #include "engine/core/GameObject.hpp"  // the type registry, with what its templates need
 #include "engine/core/TypeRegistry.hpp"
 
@@ -102,6 +103,7 @@ void readParameter(const json& p, AnimatorController& c) {
     if (c.findParameter(name) >= 0) fail(where, "declared twice");
     AnimatorParameter a;
     a.name = name;
+    a.id = Animator::parameterId(name);
     a.kind = kindFromName(getString(p, "type", where), where);
     if (const json* d = member(p, "default")) {
         switch (a.kind) {

@@ -16,9 +16,13 @@ namespace engine {
 
 enum class AnimatorParameterKind { Bool, Int, Float, Trigger };
 
+/// A parameter's name as a number (Animator::parameterId), the same for every animation.
+using AnimatorParameterId = int;
+
 /// A parameter's value; which member counts depends on the kind (triggers use `flag`).
 struct AnimatorParameter {
     std::string name;
+    AnimatorParameterId id = -1;
     AnimatorParameterKind kind = AnimatorParameterKind::Bool;
     bool flag = false;
     int integer = 0;

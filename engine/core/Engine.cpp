@@ -211,8 +211,9 @@ void Engine::processRemovals() {
     }
     componentRemovals_.clear();
 
-    // Objects marked for removal: walk the roots, as removal of one may mark others.
-    bool any = true;
+    // Objects marked for removal: walk the roots, as removal of one may mark others. Most frames
+    // mark none, and then nothing is walked.
+    bool any = markedRemovals_ > 0;
     while (any) {
         any = false;
         for (std::size_t i = 0; i < roots_.size(); ++i) {
@@ -231,6 +232,7 @@ void Engine::processRemovals() {
             break;
         }
     }
+    markedRemovals_ = 0;  // the walk above found every marked object, those marked on the way too
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -300,6 +302,7 @@ void Engine::destroy(GameObject& object, float delay) {
         }
     };
     Mark{}(object);
+    ++markedRemovals_;
     orderDirty_ = true;
     if (!inFrame_) processRemovals();
 }

@@ -220,6 +220,7 @@ private:
     };
     std::vector<DelayedRemoval> delayed_;
     std::vector<Ref<Component>> componentRemovals_;
+    std::size_t markedRemovals_ = 0;  // objects marked by destroy() since the last removals
 
     std::string activeScene_;
     std::string pendingScene_;

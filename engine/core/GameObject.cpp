@@ -37,17 +37,55 @@ void GameObject::setLive(bool live) {
     for (auto& c : children_) c->setLive(live);
 }
 
+namespace {
+/// Objects whose activity changed, gathered before any callback runs: a handful on the stack,
+/// more on the heap.
+class ChangedObjects {
+public:
+    void push(GameObject* o) {
+        if (count_ < kInline) inline_[count_] = o;
+        else more_.push_back(o);
+        ++count_;
+    }
+    std::size_t size() const { return count_; }
+    GameObject* operator[](std::size_t i) const { return i < kInline ? inline_[i] : more_[i - kInline]; }
+
+private:
+    static constexpr std::size_t kInline = 16;
+    GameObject* inline_[kInline] = {};
+    std::vector<GameObject*> more_;
+    std::size_t count_ = 0;
+};
+
+}  // namespace
+
+void GameObject::applyActivation() {
+    ChangedObjects changed;
+    struct Walk {
+        ChangedObjects& out;
+        void operator()(GameObject& o, bool parentActive) const {
+            bool now = o.live_ && parentActive && o.activeSelf_ && !o.removed_;
+            if (now != o.activeInHierarchy_) {
+                o.activeInHierarchy_ = now;
+                out.push(&o);
+            }
+            for (auto& c : o.children_) (*this)(*c, now);
+        }
+    };
+    Walk{changed}(*this, parentActive());
+    engine_->markOrderDirty();
+    for (std::size_t i = 0; i < changed.size(); ++i) {
+        GameObject* o = changed[i];
+        if (o->activeInHierarchy_) o->sendEnable();
+        else o->sendDisable();
+    }
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
     if (!live_ || removed_) return;
-    std::vector<GameObject*> changed;
-    collectActivation(parentActive(), changed);
-    engine_->markOrderDirty();
-    for (GameObject* o : changed) {
-        if (o->activeInHierarchy_) o->sendEnable();
-        else o->sendDisable();
-    }
+    applyActivation();
 }
 
 void GameObject::sendEnable() {
@@ -128,13 +166,7 @@ void GameObject::setParent(GameObject* parent) {
     bool shouldBeLive = parent ? parent->live_ : live_;
     if (shouldBeLive != live_) setLive(shouldBeLive);
     if (!live_) return;
-    engine_->markOrderDirty();
-    std::vector<GameObject*> changed;
-    collectActivation(parentActive(), changed);
-    for (GameObject* o : changed) {
-        if (o->activeInHierarchy_) o->sendEnable();
-        else o->sendDisable();
-    }
+    applyActivation();
 }
 
 std::string GameObject::path() const {

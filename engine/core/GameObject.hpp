@@ -75,6 +75,9 @@ private:
     friend class SceneBuilder;
     /// Recomputes activeInHierarchy below this object; collects the objects that changed.
     void collectActivation(bool parentActive, std::vector<GameObject*>& changed);
+    /// The same into a list that lives on the stack while it is short (switching a shot on and
+    /// off costs no allocation), then sends onEnable / onDisable to those that changed.
+    void applyActivation();
     void setLive(bool live);
     void sendEnable();
     void sendDisable();

@@ -42,11 +42,70 @@ void WaitAwaiter::suspendOn(RoutineEntry* entry, std::coroutine_handle<> h) {
     }
 }
 
+namespace {
+/// Free frames by size class (64 bytes a class); bigger frames go straight to the heap.
+class FramePool {
+public:
+    static constexpr std::size_t kGrain = 64, kClasses = 32;
+    ~FramePool() {
+        for (Free* f : free_)
+            while (f) {
+                Free* next = f->next;
+                ::operator delete(f);
+                f = next;
+            }
+    }
+    void* take(std::size_t size) {
+        std::size_t c = classOf(size);
+        if (c >= kClasses) return ::operator new(size);
+        if (Free* f = free_[c]) {
+            free_[c] = f->next;
+            return f;
+        }
+        return ::operator new((c + 1) * kGrain);
+    }
+    void give(void* frame, std::size_t size) noexcept {
+        std::size_t c = classOf(size);
+        if (c >= kClasses) {
+            ::operator delete(frame);
+            return;
+        }
+        auto* f = static_cast<Free*>(frame);
+        f->next = free_[c];
+        free_[c] = f;
+    }
+
+private:
+    struct Free {
+        Free* next;
+    };
+    static std::size_t classOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kGrain; }
+    Free* free_[kClasses] = {};
+};
+
+// Per thread: routines start, wait and end on the thread of their engine.
+FramePool& framePool() {
+    thread_local FramePool pool;
+    return pool;
+}
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return framePool().take(size); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { framePool().give(frame, size); }
+
 RoutineScheduler::~RoutineScheduler() { clear(); }
 
 RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     if (!routine) return {};
-    auto entry = std::make_unique<RoutineEntry>();
+    std::unique_ptr<RoutineEntry> entry;
+    if (!spare_.empty()) {
+        entry = std::move(spare_.back());
+        spare_.pop_back();
+        *entry = RoutineEntry{};
+    } else {
+        entry = std::make_unique<RoutineEntry>();
+    }
     entry->scheduler = this;
     entry->id = nextId_++;
     entry->owner = &owner;
@@ -129,7 +188,11 @@ void RoutineScheduler::compact() {
     --resumeDepth_;
     std::size_t out = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i]->dead && !entries_[i]->running && !entries_[i]->root) continue;
+        if (entries_[i]->dead && !entries_[i]->running && !entries_[i]->root) {
+            // Kept for the next start: as many as ever ran at once, so starts cost no allocation.
+            spare_.push_back(std::move(entries_[i]));
+            continue;
+        }
         if (out != i) entries_[out] = std::move(entries_[i]);
         ++out;
     }

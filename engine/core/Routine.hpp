@@ -52,6 +52,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from a pool kept per size: routines are started all the time (a guard's
+        // pause, an attack), and a frame's size is fixed for each routine function.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     /// Lets a routine wait for another routine: the child runs inside the parent.
@@ -178,6 +182,7 @@ private:
     const Time& time_;
     Log& log_;
     std::vector<std::unique_ptr<RoutineEntry>> entries_;
+    std::vector<std::unique_ptr<RoutineEntry>> spare_;  // entries of ended routines, for reuse
     std::uint64_t nextId_ = 1;
     int resumeDepth_ = 0;
 };

@@ -50,13 +50,27 @@ void wakeNeighbours(b2Body* body, const b2Fixture* fixture = nullptr) {
     }
 }
 
-template <class T> void swapRemove(std::vector<std::unique_ptr<T>>& list, T& item) {
+/// Takes the item out of the list (the last one takes its place) and keeps its record for reuse.
+template <class T> void swapRemove(std::vector<std::unique_ptr<T>>& list, T& item, std::vector<std::unique_ptr<T>>& spare) {
     std::size_t i = item.index;
+    spare.push_back(std::move(list[i]));
     if (i + 1 != list.size()) {
         list[i] = std::move(list.back());
         list[i]->index = i;
     }
     list.pop_back();
+}
+
+/// A record from the spares, as new but with the room its lists had, or a new one.
+template <class T, class List> std::unique_ptr<T> reuse(std::vector<std::unique_ptr<T>>& spare, List T::*list) {
+    if (spare.empty()) return std::make_unique<T>();
+    std::unique_ptr<T> rec = std::move(spare.back());
+    spare.pop_back();
+    List keep = std::move((*rec).*list);
+    *rec = T{};
+    keep.clear();
+    (*rec).*list = std::move(keep);
+    return rec;
 }
 
 }  // namespace
@@ -72,7 +86,7 @@ BodyRecord* physics_detail::World::nearestBody(const GameObject& object) const {
 }
 
 BodyRecord& physics_detail::World::createBody(GameObject& object, Rigidbody2D* rb) {
-    auto rec = std::make_unique<BodyRecord>();
+    auto rec = reuse(spareBodies, &BodyRecord::colliders);
     rec->rigidbody = rb;
     rec->object = &object;
     const Transform& t = object.transform();
@@ -114,7 +128,7 @@ void physics_detail::World::destroyBody(BodyRecord& b) {
         c->body = nullptr;
     }
     if (b.rigidbody) b.rigidbody->body_ = nullptr;
-    swapRemove(bodies, b);
+    swapRemove(bodies, b, spareBodies);
 }
 
 void physics_detail::World::addRigidbody(Rigidbody2D& rb) {
@@ -122,7 +136,8 @@ void physics_detail::World::addRigidbody(Rigidbody2D& rb) {
     BodyRecord& b = createBody(rb.gameObject(), &rb);
     rb.body_ = &b;
     // Colliders below that hang on a body further up, or on a static body of their own, move here.
-    std::vector<Collider*> below;
+    std::vector<Collider*>& below = scratchColliders;
+    below.clear();
     rb.gameObject().getComponentsInChildren(below);
     for (Collider* c : below)
         if (c->record_ && c->record_->body != &b && nearestBody(*c->record_->object) == &b) reattach(*c->record_);
@@ -133,7 +148,8 @@ void physics_detail::World::addRigidbody(Rigidbody2D& rb) {
 void physics_detail::World::removeRigidbody(Rigidbody2D& rb) {
     BodyRecord* b = rb.body_;
     if (!b) return;
-    std::vector<ColliderRecord*> orphans = b->colliders;
+    std::vector<ColliderRecord*>& orphans = scratchOrphans;
+    orphans = b->colliders;
     destroyBody(*b);  // clears rb.body_, so it is not found as the nearest body below
     for (ColliderRecord* c : orphans) {
         if (!c->collider->isActiveAndEnabled()) continue;  // going too: its own onDisable follows
@@ -145,7 +161,7 @@ void physics_detail::World::removeRigidbody(Rigidbody2D& rb) {
 
 void physics_detail::World::addCollider(Collider& col) {
     if (col.record_) return;
-    auto rec = std::make_unique<ColliderRecord>();
+    auto rec = reuse(spareColliders, &ColliderRecord::fixtures);
     rec->collider = &col;
     rec->object = &col.gameObject();
     rec->serial = nextSerial++;
@@ -162,13 +178,13 @@ void physics_detail::World::addCollider(Collider& col) {
 void physics_detail::World::removeCollider(Collider& col) {
     ColliderRecord* c = col.record_;
     if (!c) return;
-    std::vector<TriggerEvent> exits;
-    endTriggerPairs(*c, false, exits);
+    ScratchEvents exits(*this);
+    endTriggerPairs(*c, false, exits.list);
     if (c->body) detach(*c);
     if (c->changedStep == stepIndex) std::erase(changed, c);
     col.record_ = nullptr;
-    swapRemove(colliders, *c);
-    deliverAll(exits);
+    swapRemove(colliders, *c, spareColliders);
+    deliverAll(exits.list);
     flushImmediate();
 }
 
@@ -347,14 +363,14 @@ void physics_detail::World::setLayer(ColliderRecord& c, int layer) {
 }
 
 void physics_detail::World::objectLayerChanged(GameObject& object) {
-    std::vector<TriggerEvent> exits;
+    ScratchEvents exits(*this);
     for (std::size_t i = 0; i < object.componentCount(); ++i) {
         auto* c = dynamic_cast<Collider*>(&object.component(i));
         if (!c || !c->record_) continue;
         setLayer(*c->record_, object.layer());
-        endTriggerPairs(*c->record_, true, exits);
+        endTriggerPairs(*c->record_, true, exits.list);
     }
-    deliverAll(exits);
+    deliverAll(exits.list);
 }
 
 }  // namespace engine

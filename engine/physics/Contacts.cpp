@@ -13,6 +13,7 @@ using physics_detail::SolidEvent;
 using physics_detail::TriggerEvent;
 using physics_detail::TriggerKind;
 using physics_detail::TriggerPair;
+using Touches = physics_detail::World::Touches;
 
 namespace physics_detail {
 
@@ -95,6 +96,21 @@ bool physics_detail::World::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     return layers.collide(ra->layer, rb->layer);
 }
 
+physics_detail::World::Touches* physics_detail::World::findTouches(std::pair<std::uint64_t, std::uint64_t> key) {
+    auto it = std::lower_bound(solidTouches.begin(), solidTouches.end(), key,
+                               [](const Touches& t, const auto& k) { return t.key < k; });
+    return it != solidTouches.end() && it->key == key ? &*it : nullptr;
+}
+
+physics_detail::World::Touches& physics_detail::World::addTouches(std::pair<std::uint64_t, std::uint64_t> key) {
+    auto it = std::lower_bound(solidTouches.begin(), solidTouches.end(), key,
+                               [](const Touches& t, const auto& k) { return t.key < k; });
+    if (it != solidTouches.end() && it->key == key) return *it;
+    Touches t;
+    t.key = key;
+    return *solidTouches.insert(it, t);
+}
+
 void physics_detail::World::BeginContact(b2Contact* contact) { queueSolid(contact, true); }
 void physics_detail::World::EndContact(b2Contact* contact) { queueSolid(contact, false); }
 
@@ -106,13 +122,13 @@ void physics_detail::World::queueSolid(b2Contact* contact, bool begin) {
     auto key = ra->serial < rb->serial ? std::make_pair(ra->serial, rb->serial) : std::make_pair(rb->serial, ra->serial);
     SolidEvent e;
     if (begin) {
-        if (solidTouches[key].count++ > 0) return;
+        if (addTouches(key).count++ > 0) return;
     } else {
-        auto it = solidTouches.find(key);
-        if (it == solidTouches.end()) return;
-        if (--it->second.count > 0) return;
-        e.announced = it->second.announced;
-        solidTouches.erase(it);
+        Touches* t = findTouches(key);
+        if (!t) return;
+        if (--t->count > 0) return;
+        e.announced = t->announced;
+        eraseTouches(*t);
     }
     e.begin = begin;
     e.a = physics_detail::sideOf(*ra);
@@ -146,9 +162,9 @@ void physics_detail::World::deliver(const SolidEvent& e) {
     };
     if (e.begin) {
         if (!(alive(e.a) && alive(e.b))) return;
-        auto it = solidTouches.find(std::minmax(e.a.serial, e.b.serial));
-        if (it == solidTouches.end()) return;  // already over
-        it->second.announced = true;
+        Touches* t = findTouches(std::minmax(e.a.serial, e.b.serial));
+        if (!t) return;  // already over
+        t->announced = true;
     } else if (!e.announced) {
         return;  // never began for the components: a side was already going
     }
@@ -159,11 +175,17 @@ void physics_detail::World::deliver(const SolidEvent& e) {
 }
 
 void physics_detail::World::flushImmediate() {
+    // The lists keep their room between flushes; one per flush under way, since a callback
+    // may cause (and flush) more.
+    if (flushDepth == flushLists.size()) flushLists.emplace_back();
+    std::vector<SolidEvent>& events = flushLists[flushDepth++];
     while (!immediateEvents.empty()) {
-        std::vector<SolidEvent> events;
+        events.clear();
         events.swap(immediateEvents);
         for (const SolidEvent& e : events) deliver(e);
     }
+    events.clear();
+    --flushDepth;
 }
 
 bool physics_detail::World::pairMeets(const ColliderRecord& a, const ColliderRecord& b) const {
@@ -190,7 +212,8 @@ void physics_detail::World::findTriggerPairs(ColliderRecord& t, bool onlyChanged
             ColliderRecord& o = *recordOf(g);
             if (&o == &t || (!t.trigger && !o.trigger)) continue;
             // Each pair once: the other side finds it when it looks too, and has the lower serial.
-            bool otherLooks = onlyChanged ? o.changedStep == stepIndex : o.trigger;
+            // Only triggers look around themselves in the tree (see updateTriggerPairs).
+            bool otherLooks = o.trigger && (!onlyChanged || o.changedStep == stepIndex);
             if (otherLooks && o.serial < t.serial) continue;
             if (!pairMeets(t, o) || !b2TestOverlap(f->GetAABB(0), g->GetAABB(0))) continue;
             if (!shapesOverlap(f, g)) continue;
@@ -205,20 +228,53 @@ void physics_detail::World::findTriggerPairs(ColliderRecord& t, bool onlyChanged
     }
 }
 
+void physics_detail::World::findPairsWithTriggers(ColliderRecord& c) {
+    for (ColliderRecord* t : triggerList) {
+        // A trigger that moved looks around itself, and finds this one then.
+        if (t == &c || t->changedStep == stepIndex || !pairMeets(c, *t)) continue;
+        bool found = false;
+        for (b2Fixture* f : c.fixtures) {
+            for (b2Fixture* g : t->fixtures)
+                if (b2TestOverlap(f->GetAABB(0), g->GetAABB(0)) && shapesOverlap(f, g)) {
+                    found = true;
+                    break;
+                }
+            if (found) break;
+        }
+        if (!found) continue;
+        TriggerPair p;
+        bool cFirst = c.serial < t->serial;
+        p.a = cFirst ? c.serial : t->serial;
+        p.b = cFirst ? t->serial : c.serial;
+        p.ra = cFirst ? &c : t;
+        p.rb = cFirst ? t : &c;
+        scratchPairs.push_back(p);
+    }
+}
+
 void physics_detail::World::updateTriggerPairs() {
     scratchPairs.clear();
-    std::size_t triggers = 0;
-    for (auto& rec : colliders) triggers += rec->trigger && rec->body;
-    if (changed.size() >= triggers) {
-        // As cheap to look around every trigger.
-        for (auto& rec : colliders)
-            if (rec->trigger && rec->body) findTriggerPairs(*rec, false);
+    triggerList.clear();
+    for (auto& rec : colliders)
+        if (rec->trigger && rec->body) triggerList.push_back(rec.get());
+    std::size_t changedTriggers = 0;
+    for (ColliderRecord* c : changed) changedTriggers += c->trigger && c->body;
+    if (changedTriggers >= triggerList.size()) {
+        // Every trigger moved: each looks around itself.
+        for (ColliderRecord* t : triggerList) findTriggerPairs(*t, false);
     } else {
-        // Only a collider that moved, or changed, can have begun or ended a contact.
+        // Only a collider that moved, or changed, can have begun or ended a contact. A trigger
+        // that moved asks the tree what it overlaps; anything else that moved, a walker, a shot,
+        // is held against the few triggers there are, which is cheaper than the tree.
         for (const TriggerPair& p : triggerPairs)
             if (p.ra->changedStep != stepIndex && p.rb->changedStep != stepIndex) scratchPairs.push_back(p);
-        for (ColliderRecord* c : changed)
-            if (c->body) findTriggerPairs(*c, true);
+        for (ColliderRecord* c : changed) {
+            if (!c->body) continue;
+            if (!c->trigger && c->fixtures.size() * triggerList.size() <= kMostBoxTestsPerCollider)
+                findPairsWithTriggers(*c);
+            else
+                findTriggerPairs(*c, true);
+        }
     }
     changed.clear();
     ++stepIndex;

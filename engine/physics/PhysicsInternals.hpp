@@ -2,7 +2,7 @@
 // Private to the physics module: the records that tie components to Box2D bodies and fixtures,
 // and the world's implementation. Box2D types live here and in the .cpp files only.
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -99,24 +99,58 @@ struct World : b2ContactListener, b2ContactFilter {
     b2World world{b2Vec2(0, -9.81f)};
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
+    // Records of bodies and colliders that left the world, for the next ones that enter it: a
+    // pooled shot switched on and off costs no allocation.
+    std::vector<std::unique_ptr<BodyRecord>> spareBodies;
+    std::vector<std::unique_ptr<ColliderRecord>> spareColliders;
+    std::vector<Collider*> scratchColliders;
+    std::vector<ColliderRecord*> scratchOrphans;
+    /// Lists of trigger exits gathered by a removal, one for each removal under way (the exits
+    /// a removal delivers may remove more).
+    std::deque<std::vector<TriggerEvent>> exitLists;  // a deque: a list in use never moves
+    std::size_t exitListsInUse = 0;
+    struct ScratchEvents {
+        World& world;
+        std::vector<TriggerEvent>& list;
+        explicit ScratchEvents(World& w) : world(w), list(w.takeExitList()) {}
+        ~ScratchEvents() { --world.exitListsInUse; }
+    };
+    std::vector<TriggerEvent>& takeExitList() {
+        if (exitListsInUse == exitLists.size()) exitLists.emplace_back();
+        std::vector<TriggerEvent>& l = exitLists[exitListsInUse++];
+        l.clear();
+        return l;
+    }
     std::uint64_t nextSerial = 1;
 
     std::vector<TriggerPair> triggerPairs;  // sorted, as of the last step
     std::vector<TriggerPair> scratchPairs;
+    std::vector<ColliderRecord*> triggerList;  // the triggers in the world, this step
+    /// A collider with more boxes than this against the triggers asks the tree instead.
+    static constexpr std::size_t kMostBoxTestsPerCollider = 256;
     std::vector<b2Fixture*> scratchFixtures;
     std::vector<const ColliderRecord*> scratchHits;  // an overlap query's hits, in world order
     std::vector<SolidEvent> stepEvents;       // queued inside the step
     std::vector<SolidEvent> immediateEvents;  // exits caused outside the step
+    std::deque<std::vector<SolidEvent>> flushLists;
+    std::size_t flushDepth = 0;
     std::vector<TriggerEvent> triggerEvents;
     std::vector<TriggerEvent> scratchEnters;  // kept apart so exits go first without a sort buffer
     std::vector<SolidEvent> dispatchSolid;
     std::vector<TriggerEvent> dispatchTriggers;
     /// Touching fixture contacts per collider pair: a pair begins at the first, exits at the last.
     struct Touches {
+        std::pair<std::uint64_t, std::uint64_t> key;  // the serials, lower first
         int count = 0;
         bool announced = false;  // its begin was delivered, so its exit is owed
     };
-    std::map<std::pair<std::uint64_t, std::uint64_t>, Touches> solidTouches;
+    /// Sorted by key. A flat list, so that bodies that start and stop touching all the time (a
+    /// walker over floor tiles, a shot) cost no allocation once the list has grown.
+    std::vector<Touches> solidTouches;
+    /// The entry of a pair, or null.
+    Touches* findTouches(std::pair<std::uint64_t, std::uint64_t> key);
+    Touches& addTouches(std::pair<std::uint64_t, std::uint64_t> key);
+    void eraseTouches(const Touches& t) { solidTouches.erase(solidTouches.begin() + (&t - solidTouches.data())); }
     std::vector<ColliderBox> scratchBoxes;
     std::vector<b2PolygonShape> scratchShapes;
 
@@ -164,6 +198,8 @@ struct World : b2ContactListener, b2ContactFilter {
     /// Appends the trigger pairs that `c` is part of now to scratchPairs. With `onlyChanged`,
     /// the pairs with another changed collider are left to the one with the lower serial.
     void findTriggerPairs(ColliderRecord& c, bool onlyChanged);
+    /// Appends the pairs of a collider that is no trigger with the triggers that did not move.
+    void findPairsWithTriggers(ColliderRecord& c);
     /// Notes that a collider moved or changed, so that the next step looks at its trigger pairs.
     void markChanged(ColliderRecord& c) {
         if (c.changedStep == stepIndex) return;

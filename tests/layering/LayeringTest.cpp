@@ -122,7 +122,10 @@ std::optional<std::string> problemOf(const std::string& path, const Include& inc
     const std::optional<std::string> module = engineModuleOf(path);
     const std::optional<std::string> owner = ownerOf(path);
 
-    if (isBox2d(inc) && owner != "physics") return "Box2D is included outside engine/physics";
+    // The one exception: the benchmark that steps a level's bodies with Box2D alone, to measure
+    // the engine against.
+    const bool box2dTwin = path == "bench/Box2dTwin.cpp";
+    if (isBox2d(inc) && owner != "physics" && !box2dTwin) return "Box2D is included outside engine/physics";
     if (isSdl(inc) && owner != "backend/sdl") return "SDL is included outside engine/backend/sdl";
     if (inc.angled) {
         if (inGame && !standardHeaders().contains(inc.target))

@@ -473,10 +473,14 @@ void Game::updateLifeInfoOnScreen() {
     if (!text || !p || !p->health) return;
     auto* t = text->getComponent<engine::Text>();
     if (!t) return;
-    // Written only when the number changed: the readout is refreshed every frame.
+    // Formatted only when the number changed: the readout is looked at every frame.
+    if (p->health->Life == lifeShown_ && t == lifeTextShown_ && t->text() == lifeLine_) return;
+    lifeShown_ = p->health->Life;
+    lifeTextShown_ = t;
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "Life: %d", p->health->Life);
-    if (t->text() != buffer) t->setText(buffer);
+    lifeLine_ = buffer;
+    if (t->text() != lifeLine_) t->setText(lifeLine_);
 }
 
 // --- the blueprint minigames ---

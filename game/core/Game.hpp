@@ -9,6 +9,10 @@
 #include "engine/core/Math.hpp"
 #include "game/player/AbilityLevels.hpp"
 
+namespace engine {
+class Text;
+}
+
 namespace game {
 
 class ScenarioData;
@@ -240,6 +244,10 @@ public:
 
 private:
     engine::Routine delayClickStatus(float time);
+    // What the life readout shows, so that it is only written again when the life changes.
+    int lifeShown_ = 0;
+    const engine::Text* lifeTextShown_ = nullptr;
+    std::string lifeLine_;
     bool isCopy_ = false;
     static constexpr const char* display = "{0} FPS";
 };

@@ -4,8 +4,8 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/Physics.hpp"
+#include "game/audio/SoundManager.hpp"
 #include "game/core/Game.hpp"
-#include "game/core/NamedAccess.hpp"
 #include "game/enemies/EnemyHackController.hpp"
 #include "game/player/PlayerController.hpp"
 #include "game/scenes/SceneManagementController.hpp"
@@ -13,6 +13,14 @@
 namespace game {
 
 ENGINE_REGISTER_COMPONENT(EnemyController)
+
+namespace {
+// Parameters set every frame: looked up by number, not by name.
+const engine::AnimatorParameterId kWalking = engine::Animator::parameterId("Walking");
+const engine::AnimatorParameterId kAttack = engine::Animator::parameterId("Attack");
+const engine::AnimatorParameterId kAttackClose = engine::Animator::parameterId("AttackClose");
+const engine::AnimatorParameterId kAlert = engine::Animator::parameterId("Alert");
+}  // namespace
 
 void EnemyController::describe(engine::TypeBuilder<EnemyController>& type) {
     using E = EnemyController;
@@ -48,7 +56,7 @@ void EnemyController::awake() {
 }
 
 void EnemyController::start() {
-    sound = named::component(&gameObject(), "SoundManager");
+    sound = SoundManager::of(&gameObject());
     body = getComponent<engine::Rigidbody2D>();
     anim = getComponent<engine::Animator>();
     enemyHackController = getComponent<EnemyHackController>();
@@ -90,7 +98,7 @@ void EnemyController::moveTowards(engine::Vec2 target) {
 
 void EnemyController::patrol() {
     if (detected || !isAlive || isAttacking || isHacked() || !canPatrol || dialogueRunning()) return;
-    if (anim) anim->setBool("Walking", true);
+    if (anim) anim->setBool(kWalking, true);
     engine::Vec2 at = position();
     // The walk target is always 5 units out; where the guard pauses is `distanceOfPatrol`.
     if (facingRight) {
@@ -107,7 +115,7 @@ void EnemyController::patrol() {
 }
 
 engine::Routine EnemyController::waitToContinue(float time, bool toRight) {
-    if (anim) anim->setBool("Walking", false);
+    if (anim) anim->setBool(kWalking, false);
     co_await engine::seconds(time);
     flip(toRight);
 }
@@ -155,9 +163,9 @@ engine::Routine EnemyController::activateWarningSimbol(float time) {
     CoroutineWarningIsRunning = true;
     engine::GameObject* symbol = warning.get();
     if (symbol) symbol->setActive(true);
-    if (engine::Component* s = sound.get()) named::call(s, "playEnemyAlertSound");
+    if (SoundManager* s = sound.get()) s->playEnemyAlertSound();
     if (symbol)
-        if (auto* a = symbol->getComponent<engine::Animator>()) a->setTrigger("Alert");
+        if (auto* a = symbol->getComponent<engine::Animator>()) a->setTrigger(kAlert);
     co_await engine::seconds(time);
     if (engine::GameObject* s = warning.get()) s->setActive(false);
 }
@@ -173,7 +181,7 @@ void EnemyController::FollowPlayer() {
         if (d > far && d > close && !isAttacking) {
             checkFlip();
             if (canPatrol) {
-                if (anim) anim->setBool("Walking", true);
+                if (anim) anim->setBool(kWalking, true);
                 moveTowards(playerPosition());
             }
         } else if (d <= far) {
@@ -200,14 +208,14 @@ engine::Routine EnemyController::attack() {
     if (enemyTip == EnemyTip::HologramSentinel || dialogueRunning()) co_return;
     CoroutineAttackIsRunning = true;
     if (engine::Animator* a = anim.get()) {
-        a->resetTrigger("Attack");
-        if (enemyTip != EnemyTip::Sentinel) a->resetTrigger("AttackClose");
-        a->setBool("Walking", false);
+        a->resetTrigger(kAttack);
+        if (enemyTip != EnemyTip::Sentinel) a->resetTrigger(kAttackClose);
+        a->setBool(kWalking, false);
     }
     isAttacking = true;
     checkFlip();
     co_await engine::seconds(timeToAttack);
-    if (!isHacked() && anim) anim->setTrigger("Attack");
+    if (!isHacked() && anim) anim->setTrigger(kAttack);
     co_await engine::seconds(timeAfterAttack);
     isAttacking = false;
     CoroutineAttackIsRunning = false;
@@ -217,14 +225,14 @@ engine::Routine EnemyController::attackClose() {
     if (dialogueRunning()) co_return;
     CoroutineCloseAttackIsRunning = true;
     if (engine::Animator* a = anim.get()) {
-        a->resetTrigger("Attack");
-        a->resetTrigger("AttackClose");
-        a->setBool("Walking", false);
+        a->resetTrigger(kAttack);
+        a->resetTrigger(kAttackClose);
+        a->setBool(kWalking, false);
     }
     isAttacking = true;
     checkFlip();
     co_await engine::nextFrame();
-    if (!isHacked() && anim) anim->setTrigger("AttackClose");
+    if (!isHacked() && anim) anim->setTrigger(kAttackClose);
     co_await engine::seconds(timeAfterAttack);
     CoroutineCloseAttackIsRunning = false;
     isAttacking = false;
@@ -233,9 +241,9 @@ engine::Routine EnemyController::attackClose() {
 void EnemyController::resetFlags() {
     isAttacking = CoroutineAttackIsRunning = CoroutineCloseAttackIsRunning = false;
     if (engine::Animator* a = anim.get()) {
-        a->resetTrigger("Attack");
-        if (enemyTip != EnemyTip::Sentinel) a->resetTrigger("AttackClose");
-        a->setBool("Walking", false);
+        a->resetTrigger(kAttack);
+        if (enemyTip != EnemyTip::Sentinel) a->resetTrigger(kAttackClose);
+        a->setBool(kWalking, false);
     }
 }
 

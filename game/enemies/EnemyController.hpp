@@ -18,6 +18,7 @@ namespace game {
 
 class Game;
 class EnemyHackController;
+class SoundManager;
 
 class EnemyController : public engine::Component {
 public:
@@ -28,8 +29,7 @@ public:
     engine::Ref<engine::Rigidbody2D> body;
     engine::Ref<engine::Animator> anim;
     engine::Ref<EnemyHackController> enemyHackController;
-    /// The guard's sound-effects component, when it has one.
-    engine::Ref<engine::Component> sound;
+    engine::Ref<SoundManager> sound;
     /// The warning symbol; its own animation has the trigger "Alert".
     engine::Ref<engine::GameObject> warning;
     EnemyTip enemyTip = EnemyTip::Sniper;

@@ -16,6 +16,10 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(EnemyHackController)
 
 namespace {
+// Parameters set every frame: looked up by number, not by name.
+const engine::AnimatorParameterId kWalking = engine::Animator::parameterId("Walking");
+const engine::AnimatorParameterId kHacked = engine::Animator::parameterId("Hacked");
+const engine::AnimatorParameterId kStun = engine::Animator::parameterId("Stun");
 using Tip = EnemyController::EnemyTip;
 }  // namespace
 
@@ -69,12 +73,12 @@ void EnemyHackController::controlEnemyHacked() {
     if (!enemyHacked || level == HackLevel::Level_0) {
         if (engine::GameObject* l = lightDetect.get()) l->setActive(true);
         enemyHacked = false;
-        if (anim) anim->setBool("Hacked", false);
+        if (anim) anim->setBool(kHacked, false);
         return;
     }
     if (engine::GameObject* l = lightDetect.get()) l->setActive(false);
     // The hacked look, beside the outline (a guard's animation may show it or not).
-    if (anim) anim->setBool("Hacked", true);
+    if (anim) anim->setBool(kHacked, true);
     if (!enemyWasHacked) {
         game->resetScenarioObject();
         game->resetEnemyClickPosition(gameObject());
@@ -92,8 +96,8 @@ void EnemyHackController::controlEnemyHacked() {
     if (level == HackLevel::Level_1 && !coroutineStunIsRunning) {
         coroutineStunIsRunning = true;
         if (anim) {
-            anim->setBool("Walking", false);
-            if (guard->enemyTip == Tip::Sniper) anim->setBool("Stun", true);
+            anim->setBool(kWalking, false);
+            if (guard->enemyTip == Tip::Sniper) anim->setBool(kStun, true);
         }
         startRoutine(stunDelay());
     }
@@ -124,7 +128,7 @@ void EnemyHackController::steer() {
         float dy = at.y - clickPositionBefore.y;
         bool arrived = at.x == clickPositionBefore.x && dy >= -6 && dy <= 6;
         bool outOfReach = guard.enemyTip == Tip::Sniper && (dy > 6 || dy < -6);
-        a->setBool("Walking", !arrived && !outOfReach);
+        a->setBool(kWalking, !arrived && !outOfReach);
     }
 }
 
@@ -132,7 +136,7 @@ engine::Routine EnemyHackController::stunDelay() {
     co_await engine::seconds(5);
     enemyWasHacked = enemyHacked = false;
     if (EnemyController* guard = enemyController.get()) {
-        if (guard->enemyTip == Tip::Sniper && guard->anim) guard->anim->setBool("Stun", false);
+        if (guard->enemyTip == Tip::Sniper && guard->anim) guard->anim->setBool(kStun, false);
         guard->canPatrol = true;
     }
     coroutineStunIsRunning = false;

@@ -18,6 +18,19 @@ namespace game {
 
 ENGINE_REGISTER_COMPONENT(PlayerController)
 
+namespace {
+// Parameters set every frame: looked up by number, not by name.
+const engine::AnimatorParameterId kWalking = engine::Animator::parameterId("Walking");
+const engine::AnimatorParameterId kRunning = engine::Animator::parameterId("Running");
+const engine::AnimatorParameterId kStealth = engine::Animator::parameterId("Stealth");
+const engine::AnimatorParameterId kHide = engine::Animator::parameterId("Hide");
+const engine::AnimatorParameterId kHackAttack = engine::Animator::parameterId("HackAttack");
+const engine::AnimatorParameterId kDeath = engine::Animator::parameterId("Death");
+const engine::AnimatorParameterId kAttack = engine::Animator::parameterId("Attack");
+const engine::AnimatorParameterId kInteracting = engine::Animator::parameterId("Interacting");
+const engine::AnimatorParameterId kSlide = engine::Animator::parameterId("Slide");
+}  // namespace
+
 void PlayerController::describe(engine::TypeBuilder<PlayerController>& type) {
     using P = PlayerController;
     type.field("clickPositionBefore", &P::clickPositionBefore)
@@ -206,8 +219,8 @@ void PlayerController::HackAttack() {
     isAttacking = true;
     if (game) game->resetPlayerPosition();
     if (engine::Animator* a = anim.get()) {
-        for (const char* t : {"HackAttack", "Attack", "Interacting", "Slide"}) a->resetTrigger(t);
-        a->setTrigger("HackAttack");
+        for (engine::AnimatorParameterId t : {kHackAttack, kAttack, kInteracting, kSlide}) a->resetTrigger(t);
+        a->setTrigger(kHackAttack);
     }
     startRoutine(delayHackAttack());
 }
@@ -220,10 +233,10 @@ engine::Routine PlayerController::delayHackAttack() {
 void PlayerController::updateAnimVariables() {
     engine::Animator* a = anim.get();
     if (!a) return;
-    a->setBool("Walking", Walking);
-    a->setBool("Running", Running);
-    a->setBool("Stealth", Stealth);
-    a->setBool("Hide", Hiding);
+    a->setBool(kWalking, Walking);
+    a->setBool(kRunning, Running);
+    a->setBool(kStealth, Stealth);
+    a->setBool(kHide, Hiding);
 }
 
 // --- hiding ---
@@ -289,7 +302,7 @@ void PlayerController::playerHasDamaged(bool /*isDamaged*/, int damage) {
     if (health->Life < 1) {
         gameObject().setLayer(kDeadLayer);
         gameObject().setTag("Dead Player");
-        if (engine::Animator* a = anim.get()) a->setTrigger("Death");
+        if (engine::Animator* a = anim.get()) a->setTrigger(kDeath);
         becomeIdle();
         startRoutine(restartPlayerAfterDeath(5));
     }

@@ -1,6 +1,8 @@
 // Guards on their own: the patrol and its pauses, noticing only in front unless the player runs,
 // the reach a detection keeps, the warning symbol once per detection, following and the attack
 // triggers of each kind, standing still during a dialogue, and the scene flow's list of guards.
+#include "engine/audio/AudioSource.hpp"
+#include "game/audio/SoundManager.hpp"
 #include "game/dialogue/DialogueManager.hpp"
 #include "game/enemies/GuardLevel.hpp"
 
@@ -112,6 +114,12 @@ TEST(GuardNotice, ADetectionHoldsUpToTwoUnitsBeyondTheRadius) {
         ASSERT_TRUE(g.detected);
         EXPECT_TRUE(symbol.activeSelf()) << "the warning shows with the detection";
         EXPECT_TRUE(g.CoroutineWarningIsRunning);
+        // Its sound, on the second source, beside the idle hum on the first.
+        engine::AudioSource& second = *g.sound->audioSource2;
+        EXPECT_EQ(second.clip(), "warning");
+        EXPECT_TRUE(second.isPlaying());
+        EXPECT_EQ(g.sound->audioSource->clip(), "guard_idle");
+        EXPECT_TRUE(g.sound->audioSource->isPlaying());
         level.t.seconds(1.1);
         EXPECT_FALSE(symbol.activeSelf()) << "for a second";
 

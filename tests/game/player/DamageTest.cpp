@@ -2,6 +2,8 @@
 // protection after one takes none, a hit to 0 kills, and 5 s after death the player is back at
 // the respawn point with full life, out of hiding; in runner mode the level starts again.
 #include "engine/animation/Animator.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "game/audio/SoundManager.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/finale/ForeverRunController.hpp"
@@ -35,6 +37,8 @@ TEST_F(Damage, AHitTakesLifeAndIsSeenAndTheProtectionAfterItTakesNone) {
     EXPECT_EQ(lifeText(), "Life: 2");
     EXPECT_TRUE(flash.isFlashing());
     EXPECT_NE(p.getComponent<engine::SpriteRenderer>()->color, rest);
+    EXPECT_EQ(p.sound->audioSource->clip(), "hit");
+    EXPECT_TRUE(p.sound->audioSource->isPlaying());
 
     p.playerHasDamaged(false, 1);
     level.t.seconds(0.9);

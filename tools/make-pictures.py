@@ -272,8 +272,11 @@ def guard_rows(rig, hacked_rig):
 def guards():
     sniper = {'<g id="rifle" display="none">': '<g id="rifle">', '<g id="blaster">': '<g id="blaster" display="none">',
               '<g id="flash" display="none">': '<g id="flash" display="none" transform="translate(0 17)">'}  # at the muzzle
+    # The melee guard thrusts a blade where the others shoot, so its attack has no muzzle flash.
+    melee = {'<g id="blade" display="none">': '<g id="blade">', '<g id="blaster">': '<g id="blaster" display="none">',
+             '<g id="flash" display="none">': '<g id="flash" display="none" opacity="0">'}
     for name, replace, holo in (("guard_sentinel", {}, False), ("guard_sniper", sniper, False),
-                                ("guard_hologram", HOLOGRAM, True)):
+                                ("guard_hologram", HOLOGRAM, True), ("guard_melee", melee, False)):
         rig = Rig("guard", replace)
         hacked = Rig("guard", dict(replace, **HACKED))
         rows = guard_rows(rig, hacked)
@@ -282,6 +285,12 @@ def guards():
         if holo:
             rows = [[scanlines(im) for im in row] for row in rows]
         save(sheet(rows, 96, 96, 4), name + ".png")
+    # What goes with them: the warning sign (popping up, then settling), the detection light, shots.
+    sign = Rig("guards/warning")
+    save(sheet([[sign.pose(attrs={"sign": {"transform": "translate(24 24) scale(%.2f) translate(-24 -24)" % k}})
+                 for k in (0.6, 1.15, 1.0)]], 48, 48, 3), "guard_warning.png")
+    for name in ("light", "shot_bolt", "shot_plasma"):
+        save(render_file("guards/" + name), ("guard_" + name if name == "light" else name) + ".png")
 
 
 # --- Vovodevoru in his room ------------------------------------------------------------------

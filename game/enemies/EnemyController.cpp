@@ -20,6 +20,7 @@ const engine::AnimatorParameterId kWalking = engine::Animator::parameterId("Walk
 const engine::AnimatorParameterId kAttack = engine::Animator::parameterId("Attack");
 const engine::AnimatorParameterId kAttackClose = engine::Animator::parameterId("AttackClose");
 const engine::AnimatorParameterId kAlert = engine::Animator::parameterId("Alert");
+const engine::AnimatorParameterId kNotice = engine::Animator::parameterId("Notice");
 }  // namespace
 
 void EnemyController::describe(engine::TypeBuilder<EnemyController>& type) {
@@ -166,6 +167,8 @@ engine::Routine EnemyController::activateWarningSimbol(float time) {
     if (SoundManager* s = sound.get()) s->playEnemyAlertSound();
     if (symbol)
         if (auto* a = symbol->getComponent<engine::Animator>()) a->setTrigger(kAlert);
+    // The guard's own look of noticing, for an animation that has one.
+    if (engine::Animator* a = anim.get()) a->setTrigger(kNotice);
     co_await engine::seconds(time);
     if (engine::GameObject* s = warning.get()) s->setActive(false);
 }

@@ -82,7 +82,8 @@ BENCHMARK(BM_GuardsTestLevelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(7
 
 void BM_TutorialWithGuardsFrame(benchmark::State& state) {
     Level level("Tutorial");
-    for (int i = 0; i < 10 * 60; ++i) level.engine.frame(1.0 / 60.0);
+    // Long enough for the two guards' rounds (6 s and nearly 8 s) to meet as they ever will.
+    for (int i = 0; i < 60 * 60; ++i) level.engine.frame(1.0 / 60.0);
     bench::measureFrames(state, level.engine);
     state.counters["guards"] = double(level.engine.findAll<game::EnemyController>().size());
 }

@@ -94,6 +94,14 @@ void* Routine::promise_type::operator new(std::size_t size) { return framePool()
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { framePool().give(frame, size); }
 
+RoutineScheduler::RoutineScheduler(const Time& time, Log& log) : time_(time), log_(log) {
+    // Room for as many routines at once as a busy level runs (guards start one a frame while
+    // they pause), made now rather than the first time a level gets that busy.
+    entries_.reserve(kRoom);
+    spare_.reserve(kRoom);
+    for (std::size_t i = 0; i < kRoom; ++i) spare_.push_back(std::make_unique<RoutineEntry>());
+}
+
 RoutineScheduler::~RoutineScheduler() { clear(); }
 
 RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {

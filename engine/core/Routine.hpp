@@ -155,7 +155,7 @@ inline WaitAwaiter until(std::function<bool()> condition) {
 /// Runs every started routine of every component. One per engine.
 class RoutineScheduler {
 public:
-    RoutineScheduler(const Time& time, Log& log) : time_(time), log_(log) {}
+    RoutineScheduler(const Time& time, Log& log);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -183,6 +183,7 @@ private:
     Log& log_;
     std::vector<std::unique_ptr<RoutineEntry>> entries_;
     std::vector<std::unique_ptr<RoutineEntry>> spare_;  // entries of ended routines, for reuse
+    static constexpr std::size_t kRoom = 256;
     std::uint64_t nextId_ = 1;
     int resumeDepth_ = 0;
 };

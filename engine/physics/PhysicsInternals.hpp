@@ -128,6 +128,7 @@ struct World : b2ContactListener, b2ContactFilter {
     std::vector<ColliderRecord*> triggerList;  // the triggers in the world, this step
     /// A collider with more boxes than this against the triggers asks the tree instead.
     static constexpr std::size_t kMostBoxTestsPerCollider = 256;
+    static constexpr std::size_t kContactRoom = 256;
     std::vector<b2Fixture*> scratchFixtures;
     std::vector<const ColliderRecord*> scratchHits;  // an overlap query's hits, in world order
     std::vector<SolidEvent> stepEvents;       // queued inside the step

@@ -105,20 +105,33 @@ void EnemyController::patrol() {
     if (facingRight) {
         moveTowards({initialPosition.x + 5, at.y});
         float x = position().x;
-        if (x == initialPosition.x + distanceOfPatrol) startRoutine(waitToContinue(waitPatrolTime, false));
+        if (x == initialPosition.x + distanceOfPatrol) pauseAtEnd(false);
         else if (x > initialPosition.x + 5) flip(false);
     } else {
         moveTowards({initialPosition.x - 5, at.y});
         float x = position().x;
-        if (x == initialPosition.x - distanceOfPatrol) startRoutine(waitToContinue(waitPatrolTime, true));
+        if (x == initialPosition.x - distanceOfPatrol) pauseAtEnd(true);
         else if (x < initialPosition.x - 5) flip(true);
     }
 }
 
+void EnemyController::pauseAtEnd(bool toRight) {
+    // The guard stands at the end of its round for every frame of the pause, and each of those
+    // frames would start a pause of its own, all ending in the same turn: one pause does it,
+    // the frames after its start only keep the guard standing.
+    if (pausing_) {
+        if (anim) anim->setBool(kWalking, false);
+        return;
+    }
+    startRoutine(waitToContinue(waitPatrolTime, toRight));
+}
+
 engine::Routine EnemyController::waitToContinue(float time, bool toRight) {
+    pausing_ = true;
     if (anim) anim->setBool(kWalking, false);
     co_await engine::seconds(time);
     flip(toRight);
+    pausing_ = false;
 }
 
 // --- noticing the player ---

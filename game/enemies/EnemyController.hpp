@@ -63,6 +63,8 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    /// Switched off, its routines end: a pause under way with them.
+    void onDisable() override { pausing_ = false; }
 
     void patrol();
     void detectPlayer();
@@ -91,6 +93,8 @@ private:
     /// Moves the guard's body toward `target` by one frame at `speed`.
     void moveTowards(engine::Vec2 target);
     void notice();
+    void pauseAtEnd(bool toRight);
+    bool pausing_ = false;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/finale/ForeverRunController.hpp"
+#include "game/minigames/MinigameManagement.hpp"
 #include "game/player/PlayerHealthController.hpp"
 #include "game/player/PlayerHitFlash.hpp"
 #include "game/player/TapLevel.hpp"
@@ -50,6 +51,21 @@ TEST_F(Damage, AHitTakesLifeAndIsSeenAndTheProtectionAfterItTakesNone) {
     EXPECT_EQ(p.getComponent<engine::SpriteRenderer>()->color, rest);
     p.playerHasDamaged(false, 1);
     EXPECT_EQ(health.Life, 1);
+}
+
+TEST(DamageMinigame, NoHitLandsWhileAMinigameRuns) {
+    auto json = tap_level::scene();
+    json["objects"].push_back({{"name", "Minigames"}, {"components", {{{"type", "MinigameManagement"}}}}});
+    TapLevel level("Level", json);
+    PlayerController& p = level.player();
+    level.object("Minigames").getComponent<MinigameManagement>()->minigameIsRunning = true;
+    ASSERT_TRUE(level.hub().isMinigameRunning());
+    p.playerHasDamaged(false, 3);
+    EXPECT_EQ(p.health->Life, 3);
+    EXPECT_FALSE(p.BeingHit);
+    level.object("Minigames").getComponent<MinigameManagement>()->minigameIsRunning = false;
+    p.playerHasDamaged(false, 1);
+    EXPECT_EQ(p.health->Life, 2);
 }
 
 TEST(DamageDeath, AHitToExactlyZeroKillsAndOneLeftDoesNot) {

@@ -231,7 +231,18 @@ void physics_detail::World::findTriggerPairs(ColliderRecord& t, bool onlyChanged
 void physics_detail::World::findPairsWithTriggers(ColliderRecord& c) {
     for (ColliderRecord* t : triggerList) {
         // A trigger that moved looks around itself, and finds this one then.
-        if (t == &c || t->changedStep == stepIndex || !pairMeets(c, *t)) continue;
+        if (t == &c || t->changedStep == stepIndex) continue;
+        // The boxes first: most triggers are nowhere near, and that is four comparisons.
+        bool near = false;
+        for (b2Fixture* f : c.fixtures) {
+            for (b2Fixture* g : t->fixtures)
+                if (b2TestOverlap(f->GetAABB(0), g->GetAABB(0))) {
+                    near = true;
+                    break;
+                }
+            if (near) break;
+        }
+        if (!near || !pairMeets(c, *t)) continue;
         bool found = false;
         for (b2Fixture* f : c.fixtures) {
             for (b2Fixture* g : t->fixtures)

@@ -19,7 +19,7 @@ int play(const std::string& script, const std::string& language) {
     return host::runGame(o);
 }
 
-TEST(VirtualWorld, FromTheTutorialThroughEveryGateInPortuguese) { EXPECT_EQ(play("virtual_world_pt.script", "pt"), 0); }
+TEST(VirtualWorld, FromTheTutorialThroughEveryGateToTheFinaleInPortuguese) { EXPECT_EQ(play("virtual_world_pt.script", "pt"), 0); }
 
 TEST(VirtualWorld, InEnglishByWayOfTheTerminalPuzzleAndTheSecretRoom) {
     EXPECT_EQ(play("virtual_world_en.script", "en"), 0);

@@ -113,6 +113,12 @@ void ForeverRunController::setVerticalVelocity(float vy) {
     if (engine::Rigidbody2D* b = body_.get()) b->setVelocity({b->velocity().x, vy});
 }
 
+// Every jump and double jump is heard as the feet leave.
+void ForeverRunController::takeOff() {
+    setVerticalVelocity(jumpforce);
+    if (SoundManager* sound = SoundManager::of(&gameObject())) sound->playJumpSound();
+}
+
 // --- the per-frame steps ---
 
 void ForeverRunController::runningStep() {
@@ -160,7 +166,7 @@ void ForeverRunController::jump() {
     if (!controlsOpen()) return;
     if (!isSliding && grounded && alive() && !tutorialDialogueRunning()) {
         if (isJumping || isDoubleJumping) return;
-        setVerticalVelocity(jumpforce);
+        takeOff();
         // A tap jump counts as a jump only a moment after take-off, so that a second tap at once
         // is not taken as the double jump while the feet still touch the ground.
         startRoutine(delayJumping(0.1f));
@@ -168,7 +174,7 @@ void ForeverRunController::jump() {
     }
     if (isJumping && !isDoubleJumping && !isSliding && !grounded && alive() && !tutorialDialogueRunning() &&
         !stopControllingPlayer) {
-        setVerticalVelocity(jumpforce);
+        takeOff();
         isDoubleJumping = true;
     }
 }
@@ -185,11 +191,11 @@ void ForeverRunController::jumpOnKeyboard() {
             if (!isJumping && !isDoubleJumping) {
                 engine().log().info("PULOU!!!");
                 isJumping = true;
-                setVerticalVelocity(jumpforce);
+                takeOff();
             }
         } else if (isJumping && !isDoubleJumping && !isSliding && !grounded && alive()) {
             if (!tutorialDialogueRunning() && !stopControllingPlayer) {
-                setVerticalVelocity(jumpforce);
+                takeOff();
                 isDoubleJumping = true;
             }
         }

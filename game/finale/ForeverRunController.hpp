@@ -77,6 +77,7 @@ private:
     /// The keys count only on desktop; a phone has neither.
     bool keysAvailable() const;
     void setVerticalVelocity(float vy);
+    void takeOff();
     engine::Routine delayJumping(float time);
     engine::Routine delaySliding(float time);
 

@@ -1,6 +1,7 @@
 // The runner of the finale: the run by itself, jumps and double jumps by tap and by key, the
 // slide and what refuses it, keys held or on a phone, the introduction's slow walk, obstacles.
 #include "engine/animation/Animator.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "game/finale/FinaleLevel.hpp"
 #include "game/finale/TutorialStage3Handler.hpp"
 #include "game/player/PlayerHealthController.hpp"
@@ -106,6 +107,27 @@ TEST_F(Runner, NoThirdJumpInTheAirByTap) {
     EXPECT_FALSE(run.isJumping || run.isDoubleJumping);
     tapJump();
     EXPECT_EQ(vy(), kJump);
+}
+
+TEST_F(Runner, EveryJumpAndDoubleJumpIsHeardAndARefusedOneIsNot) {
+    auto& sound = level.get<engine::AudioSource>("Player");
+    auto heardAJumpNow = [&] { return sound.clip() == "jump" && sound.isPlaying() && sound.time() == 0; };
+    tapJump();
+    EXPECT_TRUE(heardAJumpNow()) << "the ground jump";
+    level.t.seconds(0.15);
+    EXPECT_FALSE(heardAJumpNow());
+    tapJump();
+    EXPECT_TRUE(heardAJumpNow()) << "the double jump";
+    level.t.seconds(0.1);
+    tapJump();
+    EXPECT_FALSE(heardAJumpNow()) << "a third jump is refused in silence";
+    level.press(Key::Space);
+    EXPECT_FALSE(sound.time() == 0 && sound.clip() == "jump") << "so is a third by key";
+    level.t.seconds(2);
+    ASSERT_TRUE(run.grounded);
+    level.keyDown(Key::Space);
+    level.t.frames(1);
+    EXPECT_EQ(sound.clip(), "jump") << "a key jump";
 }
 
 TEST(RunnerKeys, AKeyJumpDoublesOnlyIfTheFeetLeftTheGroundBeforeTheNextCheckAndNeverTriples) {

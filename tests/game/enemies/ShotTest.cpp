@@ -70,6 +70,13 @@ TEST(Shot, AHitOnThePlayerHurtsItAndTheShotIsGoneWithItsImpact) {
     ASSERT_TRUE(level.runUntil([&] { return again.collided; }, 1));
     EXPECT_EQ(level.life(), 1);
     EXPECT_EQ(engine::ObjectPool::of(level.e()).copyCount("SniperShot"), 1u);
+
+    // The scene goes while a trail the hit left behind still fades, and its copies go with it.
+    ASSERT_NE(level.e().find("Trail"), nullptr) << "the trail stays behind, fading";
+    level.t->loadScene("Level");
+    level.t.frames(3);
+    EXPECT_EQ(engine::ObjectPool::of(level.e()).copyCount("SniperShot"), 0u);
+    EXPECT_EQ(level.e().find("Trail"), nullptr);
 }
 
 TEST(Shot, ADeadPlayerOrAWallTakesTheShotAndNoHarmIsDone) {

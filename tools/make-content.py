@@ -59,9 +59,13 @@ def animations():
     states.append(dict(sheet, name="HackAttack", frames=[20, 21, 22, 22, 22, 22, 23], frameRate=4, length=1.8, loop=False,
                        events=[hack_area("openHackArea", 0.45), hack_area("closeHackArea", 1.35),
                                {"time": 0.45, "component": "SoundManager", "operation": "playHackSound"}]))
+    # The player falls and lies there for the five seconds before it comes back, standing.
+    states.append(dict(sheet, name="Death", frames=[24, 25, 26, 27], frameRate=6, length=5, loop=False))
     flag = lambda p, v=True: [{"parameter": p, "value": v}]
     moving = {"Walk": "Walking", "Run": "Running", "Stealth": "Stealth", "Hide": "Hide"}
-    transitions = [{"anyState": True, "to": "HackAttack", "conditions": [{"parameter": "HackAttack"}]},
+    transitions = [{"anyState": True, "to": "Death", "conditions": [{"parameter": "Death"}]},
+                   {"from": "Death", "to": "Idle"},
+                   {"anyState": True, "to": "HackAttack", "conditions": [{"parameter": "HackAttack"}]},
                    {"from": "HackAttack", "to": "Idle"}]
     # Out of any state into the one its flag asks for; hiding first, then running, stealth, walking.
     for target in ("Hide", "Run", "Stealth", "Walk"):
@@ -95,11 +99,13 @@ def runner_states(sheet, states, transitions):
     states.append(dict(sheet, name="Slide", frames=[13], frameRate=1, length=0.55, loop=False, events=[
         collider(0, "setSize", [0.8, 0.8]), collider(0, "setOffset", [0, -0.4]),
         collider(0.54, "setOffset", [0, 0]), collider(0.54, "setSize", [0.8, 1.6])]))
-    transitions.insert(1, {"anyState": True, "to": "Slide", "conditions": [runner, {"parameter": "Slide"}]})
+    # Right after the hack attack's, below a death's.
+    at = next(i for i, t in enumerate(transitions) if t.get("anyState") and t["to"] == "HackAttack") + 1
+    transitions.insert(at, {"anyState": True, "to": "Slide", "conditions": [runner, {"parameter": "Slide"}]})
     for source in ("Idle", "Run", "Walk"):
-        transitions.insert(2, {"from": source, "to": "Jump", "conditions": [
+        transitions.insert(at + 1, {"from": source, "to": "Jump", "conditions": [
             runner, airborne, {"parameter": "jumpVelocity", "op": ">", "value": 0}]})
-        transitions.insert(2, {"from": source, "to": "Fall", "conditions": [
+        transitions.insert(at + 1, {"from": source, "to": "Fall", "conditions": [
             runner, airborne, {"parameter": "jumpVelocity", "op": "<=", "value": 0}]})
     transitions.append({"from": "Jump", "to": "Fall", "conditions": [{"parameter": "jumpVelocity", "op": "<=",
                                                                      "value": 0}]})

@@ -99,6 +99,7 @@ TEST_F(Damage, DeathStopsThePlayerAndFiveSecondsLaterItIsBackAtTheRespawnPointWi
     level.t.seconds(4.8);
     EXPECT_EQ(level.playerAt(), fellAt) << "a dead player stays where it fell";
     EXPECT_FALSE(p.Hiding);
+    EXPECT_EQ(p.anim->currentState(), "Death") << "it lies there for the whole wait";
     EXPECT_EQ(lifeText(), "Life: 0");
 
     level.t.seconds(0.3);
@@ -109,6 +110,7 @@ TEST_F(Damage, DeathStopsThePlayerAndFiveSecondsLaterItIsBackAtTheRespawnPointWi
     EXPECT_EQ(level.hub().scenarioObjectClicked(), nullptr);
     level.t.frames(1);
     EXPECT_EQ(lifeText(), "Life: 3");
+    EXPECT_EQ(p.anim->currentState(), "Idle") << "back on its feet";
     level.t.seconds(0.5);
     EXPECT_EQ(level.playerAt(), (Vec2{-6, -1.5f})) << "and stands there until a tap";
 }

@@ -8,6 +8,7 @@
 
 #include "AllocationCounter.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/storage/BackgroundWriter.hpp"
 
 namespace bench {
 
@@ -19,9 +20,14 @@ inline engine::EngineOptions engineOptions() {
     return o;
 }
 
+/// Lets the files the warm-up saved (the scene's start saves the game) reach the disk, so that
+/// the writer's thread does not allocate while the frames are counted.
+inline void settleWrites(engine::Engine& e) { e.fileWriter().flush(); }
+
 /// `beforeFrame(i)` runs ahead of frame i (scripted input, a shake); it must not allocate.
 template <class F>
 void measureFrames(benchmark::State& state, engine::Engine& e, F&& beforeFrame) {
+    settleWrites(e);
     std::size_t before = allocationCount();
     std::size_t frames = 0;
     for (auto _ : state) {

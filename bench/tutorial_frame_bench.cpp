@@ -132,6 +132,7 @@ void BM_TutorialFrame(benchmark::State& state) {
     }
     state.SetLabel(level.label);
     for (int i = 0; i < 2000; ++i) level.frame();  // a few walks there and back: every buffer has grown
+    bench::settleWrites(*level.e);
     std::size_t steadyAllocs = 0, tapAllocs = 0, steadyFrames = 0, tapFrames = 0;
     for (auto _ : state) {
         std::size_t before = bench::allocationCount();

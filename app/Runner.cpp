@@ -21,12 +21,8 @@ using engine::ScriptRunner;
 int runGame(const RunOptions& o, const BackendFactory& windowed) {
     std::vector<ScriptCommand> commands;
     if (!o.scriptFile.empty()) {
-        std::string text, error;
-        if (!engine::readFile(o.scriptFile, text)) {
-            std::fprintf(stderr, "%s: cannot read the script\n", o.scriptFile.c_str());
-            return 2;
-        }
-        if (!engine::parseScript(text, o.scriptFile, commands, error)) {
+        std::string error;
+        if (!engine::loadScript(o.scriptFile, commands, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
@@ -89,7 +85,10 @@ int runGame(const RunOptions& o, const BackendFactory& windowed) {
     if (!engine.loadSceneNow(first)) return 3;
 
     std::unique_ptr<ScriptRunner> script;
-    if (!o.scriptFile.empty()) script = std::make_unique<ScriptRunner>(engine, std::move(commands), o.scriptFile);
+    if (!o.scriptFile.empty()) {
+        script = std::make_unique<ScriptRunner>(engine, std::move(commands), o.scriptFile);
+        script->setOutputDir(o.outputDir);
+    }
 
     long frame = 0;
     while (!engine.quitRequested()) {

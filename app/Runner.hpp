@@ -23,6 +23,7 @@ struct RunOptions {
     std::filesystem::path dataDir;
     std::string scene;       // empty: the first scene of the catalogue
     std::string scriptFile;  // empty: no script
+    std::filesystem::path outputDir;  // where the script's screenshots and data copies go; empty: here
     std::string logFile;
     std::string language;    // system language override ("pt", "en", ...)
     std::string recordAudio; // empty: sound goes to the device (if any); else a WAV file gets it

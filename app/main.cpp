@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", o.headless, "Run without a window, at a fixed 1/60 s per frame");
     app.add_flag("--offscreen", o.offscreen, "Draw the picture into memory (screenshots without a display)");
     app.add_option("--script", o.scriptFile, "Play an automation script");
+    app.add_option("--output-dir", o.outputDir, "Folder for the script's screenshots and data copies");
     app.add_option("--scene", o.scene, "Start in this scene");
     app.add_option("--frames", frames, "Stop after this many frames");
     app.add_option("--seconds", seconds, "Stop after this many seconds");

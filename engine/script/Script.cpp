@@ -9,6 +9,8 @@
 #include "engine/core/Backend.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/TypeRegistry.hpp"
+#include "engine/storage/BackgroundWriter.hpp"
+#include "engine/storage/Platform.hpp"
 
 namespace engine {
 
@@ -126,6 +128,7 @@ constexpr Syntax kSyntax[] = {
     {"expect", ScriptCommand::Kind::Expect, 5, 5, true},
     {"expect-active", ScriptCommand::Kind::ExpectActive, 2, 2, true},
     {"screenshot", ScriptCommand::Kind::Screenshot, 1, 1, false},
+    {"copy-data", ScriptCommand::Kind::CopyData, 1, 1, false},
     {"quit", ScriptCommand::Kind::Quit, 0, 0, false},
 };
 
@@ -183,9 +186,12 @@ std::string checkCommand(ScriptCommand& c) {
 
 }  // namespace
 
-bool parseScript(std::string_view text, const std::string& file, std::vector<ScriptCommand>& out,
-                 std::string& error) {
-    out.clear();
+namespace {
+
+/// Parses one script's text into `out`; `including` are the scripts that include this one, the
+/// first script first, for the cycle check.
+bool parseInto(std::string_view text, const std::string& file, std::vector<ScriptCommand>& out, std::string& error,
+               const ScriptFileReader& reader, std::vector<std::filesystem::path>& including) {
     int lineNo = 0;
     std::size_t at = 0;
     std::vector<std::string> words;
@@ -200,12 +206,35 @@ bool parseScript(std::string_view text, const std::string& file, std::vector<Scr
         };
         if (!splitScriptLine(line, words)) return bad("a quote is not closed");
         if (words.empty()) continue;
+        if (words[0] == "include") {
+            if (words.size() != 2) return bad("include takes 1 argument");
+            if (!reader) return bad("include needs a script read from a file");
+            std::filesystem::path target = (std::filesystem::path(file).parent_path() / words[1]).lexically_normal();
+            for (const auto& open : including)
+                if (open == target) {
+                    std::string chain;
+                    for (const auto& f : including) chain += f.string() + " -> ";
+                    return bad("include cycle: " + chain + target.string());
+                }
+            std::string included;
+            if (!reader(target, included)) return bad("cannot read the included script " + target.string());
+            including.push_back(target);
+            std::string inner;
+            bool ok = parseInto(included, target.string(), out, inner, reader, including);
+            including.pop_back();
+            if (!ok) {
+                error = inner + " (included from " + file + ":" + std::to_string(lineNo) + ")";
+                return false;
+            }
+            continue;
+        }
         const Syntax* syn = nullptr;
         for (auto& s : kSyntax)
             if (s.name == words[0]) syn = &s;
         if (!syn) return bad("unknown command \"" + words[0] + "\"");
         ScriptCommand c;
         c.kind = syn->kind;
+        c.file = file;
         c.line = lineNo;
         c.source = std::string(line);
         while (!c.source.empty() && (c.source.back() == '\r' || c.source.back() == ' ')) c.source.pop_back();
@@ -224,6 +253,30 @@ bool parseScript(std::string_view text, const std::string& file, std::vector<Scr
     return true;
 }
 
+}  // namespace
+
+bool parseScript(std::string_view text, const std::string& file, std::vector<ScriptCommand>& out,
+                 std::string& error, const ScriptFileReader& reader) {
+    out.clear();
+    std::vector<std::filesystem::path> including{std::filesystem::path(file).lexically_normal()};
+    return parseInto(text, file, out, error, reader, including);
+}
+
+bool loadScript(const std::filesystem::path& file, std::vector<ScriptCommand>& out, std::string& error) {
+    // A script is a few hundred lines; anything far bigger is not one.
+    auto read = [](const std::filesystem::path& f, std::string& text) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(f, ec) && readFile(f, text, 4u << 20);
+    };
+    std::string text;
+    if (!read(file, text)) {
+        out.clear();
+        error = file.string() + ": cannot read the script";
+        return false;
+    }
+    return parseScript(text, file.string(), out, error, read);
+}
+
 ScriptRunner::ScriptRunner(Engine& engine, std::vector<ScriptCommand> commands, std::string file)
     : engine_(engine), commands_(std::move(commands)), file_(std::move(file)) {
     if (commands_.empty()) status_ = Status::Passed;
@@ -231,7 +284,12 @@ ScriptRunner::ScriptRunner(Engine& engine, std::vector<ScriptCommand> commands, 
 
 void ScriptRunner::fail(const ScriptCommand& c, const std::string& what) {
     status_ = Status::Failed;
-    message_ = file_ + ":" + std::to_string(c.line) + ": " + c.source + ": " + what;
+    message_ = (c.file.empty() ? file_ : c.file) + ":" + std::to_string(c.line) + ": " + c.source + ": " + what;
+}
+
+std::filesystem::path ScriptRunner::output(const std::string& path) const {
+    std::filesystem::path p(path);
+    return p.is_absolute() || outputDir_.empty() ? p : outputDir_ / p;
 }
 
 Vec2 ScriptRunner::viewportToScreen(Vec2 v) const {
@@ -324,9 +382,35 @@ bool ScriptRunner::runInstant(const ScriptCommand& c) {
         }
         case K::Screenshot: {
             Backend* b = engine_.backend();
-            if (!b || !b->screenshot(engine_, c.args[0].c_str()))
-                engine_.log().warning("screenshot: this run draws no picture (try --offscreen); skipped " + c.args[0]);
-            else engine_.log().info("screenshot written: " + c.args[0]);
+            const std::string file = output(c.args[0]).string();
+            std::error_code ec;
+            if (std::filesystem::path(file).has_parent_path())
+                std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+            if (!b || !b->screenshot(engine_, file.c_str()))
+                engine_.log().warning("screenshot: this run draws no picture (try --offscreen); skipped " + file);
+            else engine_.log().info("screenshot written: " + file);
+            return true;
+        }
+        case K::CopyData: {
+            // What a player who quit here would leave behind: the save and the settings. A run
+            // that names no output folder keeps no copies (rather than fill the current one).
+            if (outputDir_.empty() && !std::filesystem::path(c.args[0]).is_absolute()) {
+                engine_.log().info("copy-data: no output folder; skipped " + c.args[0]);
+                return true;
+            }
+            const std::filesystem::path from = engine_.platform().dataDir(), to = output(c.args[0]);
+            engine_.fileWriter().flush();  // what was saved is on disk, not half-written
+            std::error_code ec;
+            std::filesystem::remove_all(to, ec);
+            std::filesystem::create_directories(to, ec);
+            // The files the game keeps, without the writer's temporaries or the folder's lock.
+            for (std::filesystem::directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+                const std::string name = it->path().filename().string();
+                if (!it->is_regular_file() || name == ".lock" || name.ends_with(".tmp")) continue;
+                std::filesystem::copy_file(it->path(), to / name, std::filesystem::copy_options::overwrite_existing, ec);
+            }
+            if (ec) fail(c, "cannot copy the data folder " + from.string() + " to " + to.string() + ": " + ec.message());
+            else engine_.log().info("data folder copied to " + to.string());
             return true;
         }
         case K::Quit:

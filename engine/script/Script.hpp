@@ -12,10 +12,16 @@
 //   expect PATH COMPONENT FIELD OP VALUE [within SECONDS]
 //   expect-active PATH true|false [within SECONDS]
 //   screenshot FILE
+//   copy-data DIR                                     the data folder (save, settings) copied
+//   include FILE                                      another script's lines, played here
 //   quit
 //
 // `#` starts a comment; strings with blanks go in double quotes. PATH `*` means the first
-// active object that carries COMPONENT.
+// active object that carries COMPONENT. An included FILE is found beside the script that
+// includes it; screenshot and copy-data write relative paths into the runner's output folder
+// (without one, screenshots go to the current folder and copies are not made).
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +36,10 @@ class Engine;
 struct ScriptCommand {
     enum class Kind {
         Wait, Frames, Tap, Press, Move, Release, TapPx, TapObject, PressObject, MoveObject, ReleaseObject, Key, KeyDown, KeyUp, Call,
-        ExpectScene, ExpectLog, Expect, ExpectActive, Screenshot, Quit
+        ExpectScene, ExpectLog, Expect, ExpectActive, Screenshot, CopyData, Quit
     };
     Kind kind;
+    std::string file;               // the script the line is in (an included one, or the first)
     int line = 0;
     std::string source;             // the line as written, for messages
     std::vector<std::string> args;  // words after the command (quotes removed)
@@ -46,15 +53,27 @@ struct ScriptCommand {
 /// False when a quote is not closed.
 bool splitScriptLine(std::string_view line, std::vector<std::string>& words);
 
+/// Reads the text of a script file; false when it cannot.
+using ScriptFileReader = std::function<bool(const std::filesystem::path& file, std::string& text)>;
+
 /// Reads a whole script. False with `error` ("FILE:LINE: ...") on the first malformed line.
+/// `include` lines are read through `reader`, relative to `file`'s folder; without a reader they
+/// are refused.
 bool parseScript(std::string_view text, const std::string& file, std::vector<ScriptCommand>& out,
-                 std::string& error);
+                 std::string& error, const ScriptFileReader& reader = {});
+
+/// Reads a script file and every script it includes, from the disk.
+bool loadScript(const std::filesystem::path& file, std::vector<ScriptCommand>& out, std::string& error);
 
 class ScriptRunner {
 public:
     enum class Status { Running, Passed, Failed };
 
     ScriptRunner(Engine& engine, std::vector<ScriptCommand> commands, std::string file);
+
+    /// Where screenshot and copy-data put a relative path (empty: screenshots in the current
+    /// folder, no copies).
+    void setOutputDir(std::filesystem::path dir) { outputDir_ = std::move(dir); }
 
     /// Runs the commands that act between frames and queues this frame's input.
     void beforeFrame();
@@ -71,12 +90,14 @@ private:
     bool check(const ScriptCommand& c, std::string& seen);
     void fail(const ScriptCommand& c, const std::string& what);
     Vec2 viewportToScreen(Vec2 v) const;
+    std::filesystem::path output(const std::string& path) const;
     void queuePointer(InputEvent::Kind kind, Vec2 screen);
     void queueKey(InputEvent::Kind kind, Key key);
 
     Engine& engine_;
     std::vector<ScriptCommand> commands_;
     std::string file_;
+    std::filesystem::path outputDir_;
     std::size_t pc_ = 0;
     Status status_ = Status::Running;
     std::string message_;

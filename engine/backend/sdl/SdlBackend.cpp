@@ -89,6 +89,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(Engine& engine, const Options& op
         if (settings.getInt(kFullscreenKey) == 1) b->display_->toggleFullscreen();
     }
 
+    b->drawOnlyForScreenshots_ = options.drawOnlyForScreenshots && b->display_->offscreen();
     b->input_ = std::make_unique<SdlInputTranslator>(*b->display_);
     b->renderer_ = std::make_unique<SdlSceneRenderer>(b->display_->renderer(), engine);
     if (options.audio) {
@@ -154,7 +155,11 @@ void SdlBackend::rememberWindowSize(Engine& engine) {
 }
 
 void SdlBackend::present(Engine& engine) {
-    if (!engine.windowVisible()) return;
+    if (!engine.windowVisible() || drawOnlyForScreenshots_) return;
+    draw(engine);
+}
+
+void SdlBackend::draw(Engine& engine) {
     display_->beginFrame(renderer_->clearColor(engine));
     renderer_->draw(engine, display_->screenSize());
     display_->endFrame();
@@ -195,6 +200,7 @@ double SdlBackend::frameDuration() {
 }
 
 bool SdlBackend::screenshot(Engine& engine, const char* path) {
+    if (drawOnlyForScreenshots_) draw(engine);
     std::string error;
     if (!display_->screenshot(path, error)) {
         engine.log().error("screenshot: " + error);

@@ -26,6 +26,9 @@ public:
         bool vsync = true;
         /// The window's first size (or the offscreen picture's); 0 x 0: the content's reference size.
         Vec2 size{0, 0};
+        /// Offscreen only: no frame is drawn until a screenshot asks for one, which then shows
+        /// the frame as it stands (a long scripted run that wants a few pictures).
+        bool drawOnlyForScreenshots = false;
     };
 
     /// A backend for `engine`'s content (title, reference size). Null with `error` when SDL
@@ -69,6 +72,8 @@ private:
     std::unique_ptr<SdlSceneRenderer> renderer_;
     std::unique_ptr<SdlAudioOutput> audio_;
     std::uint64_t lastFrame_ = 0;
+    bool drawOnlyForScreenshots_ = false;
+    void draw(Engine& engine);
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // through the host are in tests/app).
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/script/Script.hpp"
 #include "support/TestSupport.hpp"
 
@@ -91,6 +93,69 @@ TEST(ScriptRun, TheLogKeepsABoundedTailThatExpectLogStillReads) {
     ScriptRunner stale(*t, cmds, "s.txt");
     stale.beforeFrame();
     EXPECT_EQ(stale.status(), ScriptRunner::Status::Failed);  // that line has left the tail
+}
+
+TEST(ScriptInclude, IncludedLinesPlayInPlaceAndKeepTheirOwnFileAndLine) {
+    testing_support::ScratchDir dir;
+    std::filesystem::create_directories(dir.path() / "parts");
+    auto write = [&](const char* name, const char* text) { std::ofstream(dir.path() / name) << text; };
+    write("main.script", "wait 1\ninclude parts/a.script\nframes 3\n");
+    write("parts/a.script", "# a part\ntap 0.5 0.5\ninclude b.script\n");  // beside the including one
+    write("parts/b.script", "expect-log \"there\" within 1\n");
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(loadScript(dir.path() / "main.script", cmds, error)) << error;
+    ASSERT_EQ(cmds.size(), 4u);
+    EXPECT_EQ(cmds[1].kind, ScriptCommand::Kind::Tap);
+    EXPECT_EQ(cmds[1].file, (dir.path() / "parts/a.script").string());
+    EXPECT_EQ(cmds[1].line, 2);
+    EXPECT_EQ(cmds[2].file, (dir.path() / "parts/b.script").string());
+    EXPECT_EQ(cmds[3].kind, ScriptCommand::Kind::Frames);
+    EXPECT_EQ(cmds[3].line, 3);
+
+    // A failure in an included line names that file and line.
+    testing_support::TestEngine t;
+    ASSERT_TRUE(t->loadSceneNow("Alpha"));
+    ScriptRunner runner(*t, cmds, "main.script");
+    for (int frame = 0; frame < 400 && runner.status() == ScriptRunner::Status::Running; ++frame) {
+        runner.beforeFrame();
+        t.frames(1);
+        runner.afterFrame();
+    }
+    EXPECT_EQ(runner.message().rfind((dir.path() / "parts/b.script").string() + ":1: expect-log \"there\" within 1: no log line", 0), 0u)
+        << runner.message();
+}
+
+TEST(ScriptInclude, MissingFilesCyclesAndBadIncludedLinesAreNamed) {
+    testing_support::ScratchDir dir;
+    auto write = [&](const char* name, const char* text) { std::ofstream(dir.path() / name) << text; };
+    auto at = [&](const char* name) { return (dir.path() / name).string(); };
+    write("missing.script", "wait 1\ninclude nowhere.script\n");
+    write("self.script", "include self.script\n");
+    write("a.script", "wait 1\ninclude b.script\n");
+    write("b.script", "include a.script\n");
+    write("bad.script", "include broken.script\n");
+    write("broken.script", "wait 1\nfly 2\n");
+    write("twice.script", "include broken.script extra\n");
+    const std::pair<const char*, std::string> cases[] = {
+        {"missing.script", at("missing.script") + ":2: malformed: cannot read the included script " + at("nowhere.script")},
+        {"self.script", at("self.script") + ":1: malformed: include cycle: " + at("self.script") + " -> " + at("self.script")},
+        {"a.script", at("b.script") + ":1: malformed: include cycle: " + at("a.script") + " -> " + at("b.script") + " -> " + at("a.script")},
+        {"bad.script", at("broken.script") + ":2: malformed: unknown command \"fly\": fly 2 (included from " + at("bad.script") + ":1)"},
+        {"twice.script", at("twice.script") + ":1: malformed: include takes 1 argument"},
+        {"absent.script", at("absent.script") + ": cannot read the script"},
+    };
+    for (const auto& [file, want] : cases) {
+        std::vector<ScriptCommand> cmds;
+        std::string error;
+        EXPECT_FALSE(loadScript(dir.path() / file, cmds, error)) << file;
+        EXPECT_EQ(error.rfind(want, 0), 0u) << error;
+    }
+    // Text that is no file has nothing to include from.
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    EXPECT_FALSE(parseScript("include a.script\n", "typed", cmds, error));
+    EXPECT_EQ(error.rfind("typed:1: malformed: include needs a script read from a file", 0), 0u) << error;
 }
 
 }  // namespace

@@ -94,9 +94,10 @@ TEST(WholeGame, ContinueFromTheSaveLeftInEachAreaOpensThatAreaAtItsSpawnPointAnd
         const char* copy;
         const char* scene;
         bool placesPlayer;  // the room and the escape place their player themselves
+        bool confined = true;  // the room has no camera confiner
     };
     const Area areas[] = {
-        {"room", "Quarto de Vovodevoru", false},
+        {"room", "Quarto de Vovodevoru", false, false},
         {"tutorial", "Tutorial", true},
         {"tutorial-stretch-2", "Tutorial", true},
         {"corredor-principal", "Matrix Fase 2 - Corredor Principal", true},
@@ -123,6 +124,7 @@ TEST(WholeGame, ContinueFromTheSaveLeftInEachAreaOpensThatAreaAtItsSpawnPointAnd
         }
         ASSERT_TRUE(saved);
         ASSERT_TRUE(saved->Confiner) << "the save names no confiner";
+        EXPECT_EQ(saved->Confiner->empty(), !area.confined) << *saved->Confiner;
 
         std::ostringstream script;
         script << "expect-scene \"Menu\" within 30\n"
@@ -135,10 +137,11 @@ TEST(WholeGame, ContinueFromTheSaveLeftInEachAreaOpensThatAreaAtItsSpawnPointAnd
         if (area.placesPlayer)
             script << "expect Player Transform position == " << saved->respawnPosition.x << ","
                    << saved->respawnPosition.y << "\n";
-        script << "expect SceneManagement ConfinerController ConfinerInUse == \"" << *saved->Confiner << "\"\n"
-               << "expect Game Game ConfinerInUse == \"" << *saved->Confiner << "\"\n"
-               // Still there a moment later: nothing took the player elsewhere.
-               << "wait 1\nexpect-scene \"" << area.scene << "\"\n";
+        if (area.confined)
+            script << "expect SceneManagement ConfinerController ConfinerInUse == \"" << *saved->Confiner << "\"\n"
+                   << "expect Game Game ConfinerInUse == \"" << *saved->Confiner << "\"\n";
+        // Still there a moment later: nothing took the player elsewhere.
+        script << "wait 1\nexpect-scene \"" << area.scene << "\"\n";
         std::ofstream(dir.path() / "continue.script") << script.str();
 
         host::RunOptions o;

@@ -99,7 +99,7 @@ EFFECTS = {
         synth(2, "sawtooth", "70", "|", "lowpass", "240", "gain", "-4"),
         synth(2, "sine", "140", "|", "tremolo", "3", "60", "gain", "-10"),
         synth(2, "sine", "1050", "|", "tremolo", "0.5", "100", "gain", "-30"),
-    ], [], -12),
+    ], [], -20),  # a dense low hum: every guard of a level plays it at once, under the music
     "warning": ("guards", [
         synth(0.13, "square", "700", "|", "lowpass", "3000", "fade", "q", "0.004", "0.13", "0.02"),
         pad(0.15, synth(0.3, "square", "1050", "|", "lowpass", "3000", "fade", "q", "0.004", "0.3", "0.12")),
@@ -107,12 +107,12 @@ EFFECTS = {
     "shot": ("guards", [
         synth(0.26, "sawtooth", "2200/180", "|", "lowpass", "6000", "fade", "q", "0.001", "0.26", "0.18"),
         synth(0.05, "whitenoise", "|", "fade", "q", "0.001", "0.05", "0.045", "gain", "-6"),
-    ], ["echo", "0.8", "0.6", "45", "0.35"], -3),
+    ], ["highpass", "30", "echo", "0.8", "0.6", "45", "0.35"], -3),  # the falling saw leaves an offset to take out
     "explosion": ("guards", [
         synth(2.0, "brownnoise", "|", "lowpass", "900", "fade", "q", "0.005", "2.0", "1.8"),
         synth(1.2, "sine", "75/28", "|", "fade", "q", "0.005", "1.2", "1.0"),
         synth(0.4, "whitenoise", "|", "lowpass", "4000", "fade", "q", "0.001", "0.4", "0.38", "gain", "-6"),
-    ], ["overdrive", "14", "reverb", "60", "gain", "-2"], -1),
+    ], ["overdrive", "14", "reverb", "60", "gain", "-2"], -5),  # loud, yet with room left above the music
     "boss_hit": ("guards", [
         synth(0.4, "sine", "120:45", "|", "fade", "q", "0.002", "0.4", "0.35"),
         synth(0.9, "sine", "523", "sine", "mix", "739", "|", "fade", "p", "0.002", "0.9", "0.85", "gain", "-10"),
@@ -121,7 +121,7 @@ EFFECTS = {
     # The room.
     "alarm": ("room", [  # a siren loop: up and down in 2 s, starting and ending on the same pitch
         synth(1, "square", "620:920", "|", "lowpass", "2200") ,
-    ], ["repeat-down"], -5),
+    ], ["repeat-down"], -12),  # a square wave is as loud as its peak: kept well under the room's music
     "chip": ("room", [
         synth(0.09, "sine", "1046", "|", "fade", "q", "0.003", "0.09", "0.05"),
         pad(0.1, synth(0.09, "sine", "1318", "|", "fade", "q", "0.003", "0.09", "0.05")),

@@ -238,7 +238,17 @@ void AudioMixer::mix(float* out, std::size_t frames) {
     std::lock_guard lock(mutex_);
     for (auto& v : voices_)
         if (v->id != 0 && !v->ended) mixVoice(*v, out, frames);
-    for (std::size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (std::size_t i = 0; i < frames * 2; ++i) out[i] = limit(out[i]);
+}
+
+// Sound up to the knee passes untouched; above it the peaks are bent smoothly toward full scale
+// instead of being cut flat, which would crackle when an explosion lands on the music.
+float AudioMixer::limit(float x) {
+    constexpr float kKnee = 0.9f, kRoom = 1.0f - kKnee;
+    float a = std::fabs(x);
+    if (a <= kKnee) return x;
+    float bent = kKnee + kRoom * std::tanh((a - kKnee) / kRoom);
+    return std::copysign(std::min(bent, 0.9999f), x);
 }
 
 }  // namespace engine

@@ -41,6 +41,9 @@ public:
 
     /// Writes the next `frames` frames of sound into `out`, left and right interleaved, -1..1.
     void mix(float* out, std::size_t frames);
+    /// One sample of the sum as the output gets it: unchanged up to 0.9, above that bent to
+    /// stay below full scale.
+    static float limit(float sample);
 
     int sampleRate() const { return rate_; }
     std::size_t capacity() const { return voices_.size(); }

@@ -139,6 +139,26 @@ TEST_F(MixerTest, VoicesAddUpAndAVolumeChangeGlidesOverOneBlock) {
     EXPECT_GT(early, late + 0.05);
 }
 
+TEST_F(MixerTest, ASumAboveFullScaleIsBentBelowItAndQuietSoundIsUntouched) {
+    AudioClip loud = tone("loud", 1, 44100, 0.7);
+    for (int id : {1, 2, 3}) mixer.play(id, loud, 1, false);  // three in phase: 2.1 at their peaks
+    Mixed out = pull(mixer, 0.2);
+    float peak = 0;
+    for (float s : out.samples) peak = std::max(peak, std::fabs(s));
+    EXPECT_LT(peak, 1.0f);
+    EXPECT_GT(peak, 0.99f);
+    // The bend is smooth: each step from one sample to the next stays small where it saturates.
+    for (float x : {-1.5f, -0.95f, 0.0f, 0.3f, 0.9f, 0.95f, 1.0f, 3.0f}) {
+        SCOPED_TRACE(x);
+        float y = AudioMixer::limit(x);
+        EXPECT_LT(std::fabs(y), 1.0f);
+        if (std::fabs(x) <= 0.9f) EXPECT_EQ(y, x);
+        else EXPECT_GT(std::fabs(y), 0.9f);
+        EXPECT_EQ(y < 0, x < 0);
+        EXPECT_LE(std::fabs(AudioMixer::limit(x + 0.01f) - y), 0.0101f);
+    }
+}
+
 TEST_F(MixerTest, ALoopPlaysOnUntilTurnedOffThenFinishesItsPass) {
     AudioClip hum = tone("hum", 0.1, 22050, 0.5);
     mixer.play(7, hum, 1, true);

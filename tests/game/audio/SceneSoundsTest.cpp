@@ -137,4 +137,19 @@ TEST_F(SceneSounds, TheBosssStrikeIsHeard) {
     EXPECT_FLOAT_EQ(sound.volume(), 0.5f);
 }
 
+TEST_F(SceneSounds, ShotsBlastsAndTheJigsawsPiecesAreAtTheEffectsVolume) {
+    load("Matrix Fase 2 - Corredor Principal");
+    for (const char* kind : {"SentinelShot", "SniperShot", "GuardExplosion"}) {
+        SCOPED_TRACE(kind);
+        engine::GameObject* copy = t->instantiate(kind, {0, 0, 0});
+        ASSERT_NE(copy, nullptr);
+        t.frames(1);
+        EXPECT_FLOAT_EQ(copy->getComponent<AudioSource>()->volume(), 0.5f);
+    }
+    // A jigsaw's piece clicks into its place.
+    object("Minigame 2").setActive(true);
+    t.frames(1);
+    EXPECT_FLOAT_EQ(source("Minigame 2/Piece 1").volume(), 0.5f);
+}
+
 }  // namespace

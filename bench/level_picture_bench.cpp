@@ -40,15 +40,15 @@ struct Level {
     }
 };
 
-void BM_TutorialFrameOffscreen(benchmark::State& state) {
+void BM_LevelFrameOffscreen(benchmark::State& state, const char* scene) {
     Level level;
     if (!level.backend) {
         state.SkipWithError(("no offscreen backend: " + level.error).c_str());
         return;
     }
     engine::Engine& e = *level.e;
-    if (!e.loadSceneNow("Tutorial") || !level.player()) {
-        state.SkipWithError("the Tutorial did not load");
+    if (!e.loadSceneNow(scene) || !level.player()) {
+        state.SkipWithError("the level did not load");
         return;
     }
     game::PlayerController* player = level.player();
@@ -71,16 +71,22 @@ void BM_TutorialFrameOffscreen(benchmark::State& state) {
     }
     bench::measureFrames(state, e, step);
 }
-BENCHMARK(BM_TutorialFrameOffscreen)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The Tutorial, and the levels with the most guards (idle hums, lights, shots) and pictures.
+BENCHMARK_CAPTURE(BM_LevelFrameOffscreen, Tutorial, "Tutorial")
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_LevelFrameOffscreen, MainCorridor, "Matrix Fase 2 - Corredor Principal")
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_LevelFrameOffscreen, MachineRoom, "Matrix Fase 2.1 - Sala de Máquinas")
+    ->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_TutorialFirstFrame(benchmark::State& state) {
+void BM_LevelFirstFrame(benchmark::State& state, const char* scene) {
     for (auto _ : state) {
         state.PauseTiming();
         auto level = std::make_unique<Level>();
-        bool loaded = level->backend && level->e->loadSceneNow("Tutorial");
+        bool loaded = level->backend && level->e->loadSceneNow(scene);
         state.ResumeTiming();
         if (!loaded) {
-            state.SkipWithError("the Tutorial did not load offscreen");
+            state.SkipWithError("the level did not load offscreen");
             break;
         }
         level->e->frame(1.0 / 60.0);
@@ -89,7 +95,10 @@ void BM_TutorialFirstFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_TutorialFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_LevelFirstFrame, Tutorial, "Tutorial")
+    ->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_LevelFirstFrame, MainCorridor, "Matrix Fase 2 - Corredor Principal")
+    ->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -61,6 +61,20 @@ TEST(HackApproach, WithinTwoUnitsTheAttackStartsAtOnceFurtherThePlayerWalksUpFir
     }
 }
 
+TEST(HackApproach, AGuardWalkingAwayIsStillReachedByTheHackStartedWithinTwoUnitsBehindIt) {
+    // Each kind walks off at its own pace while the arm winds up; the reach must still meet it.
+    for (const char* templ : {"GuardSentinel", "GuardSniper", "GuardMelee"}) {
+        SCOPED_TRACE(templ);
+        GuardLevel level({{"G", templ, {0, -1.5f}, {{"facingRight", true}, {"distanceToDetectPlayer", 0.1}}}}, "Level_1");
+        level.placePlayer({level.guardAt("G").x - 1.9f, -1.5f});
+        level.t.frames(1);
+        ASSERT_TRUE(level.guard("G").facingRight);
+        level.tap(level.guardAt("G"));
+        ASSERT_TRUE(level.player().isAttacking) << "within reach: at once";
+        EXPECT_TRUE(level.runUntil([&] { return level.hackOf("G").enemyHacked; }, 1.8));
+    }
+}
+
 TEST(HackApproach, AtTheTopLevelTheHackHandsThePlayerTheGuard) {
     GuardLevel level({standing(-2.5f, "GuardSniper")}, "Level_2");
     ASSERT_TRUE(level.hackByTap("G"));

@@ -481,7 +481,7 @@ def story():
 
 def ui():
     folder = os.path.join(PICTURES, "ui")
-    for name in ("menu_backdrop", "monitor_screen", "logo", "panel", "icon"):
+    for name in ("menu_backdrop", "monitor_screen", "logo", "panel", "icon", "saving"):
         save(render_file("ui/" + name), name + ".png", folder)
     save(render_file("ui/button"), "button.png", folder)
     save(Rig("ui/button").pose(show=["selected"]), "button_selected.png", folder)

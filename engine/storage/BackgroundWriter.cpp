@@ -32,6 +32,14 @@ void BackgroundWriter::write(std::filesystem::path target, std::string bytes) {
         std::lock_guard lock(mutex_);
         startThread();
         ++stats_.handedOver;
+        bool counted = false;
+        for (auto& [t, n] : handedOverByTarget_)
+            if (t == target) {
+                ++n;
+                counted = true;
+                break;
+            }
+        if (!counted) handedOverByTarget_.emplace_back(target, 1);
         bool replaced = false;
         for (Job& j : queue_)
             if (j.target == target) {
@@ -53,6 +61,18 @@ std::optional<std::string> BackgroundWriter::pending(const std::filesystem::path
         if (j.target == target) return j.bytes;
     if (writing_ && writing_->target == target) return writing_->bytes;
     return std::nullopt;
+}
+
+BackgroundWriter::TargetState BackgroundWriter::state(const std::filesystem::path& target) const {
+    TargetState s;
+    std::lock_guard lock(mutex_);
+    for (const auto& [t, n] : handedOverByTarget_)
+        if (t == target) s.handedOver = n;
+    if (s.handedOver == 0) return s;
+    s.pending = writing_ && writing_->target == target;
+    for (const Job& j : queue_)
+        if (j.target == target) s.pending = true;
+    return s;
 }
 
 void BackgroundWriter::flush() {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -30,6 +31,13 @@ public:
     void write(std::filesystem::path target, std::string bytes);
     /// The newest contents handed over for `target` that may not be on disk yet.
     std::optional<std::string> pending(const std::filesystem::path& target) const;
+    /// How many files were handed over for `target` so far, and whether the newest is not on disk
+    /// yet (waiting or being written). Cheap enough to ask every frame; allocates nothing.
+    struct TargetState {
+        std::size_t handedOver = 0;
+        bool pending = false;
+    };
+    TargetState state(const std::filesystem::path& target) const;
     /// Waits until everything handed over is on disk (or has failed).
     void flush();
     /// Logs what failed on the writer thread since the last call. Main thread only: the log is
@@ -67,6 +75,7 @@ private:
     std::deque<Job> queue_;
     std::optional<Job> writing_;
     std::vector<std::string> errors_;
+    std::vector<std::pair<std::filesystem::path, std::size_t>> handedOverByTarget_;  // a few targets
     Stats stats_;
     bool stop_ = false;
     bool held_ = false;

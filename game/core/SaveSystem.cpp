@@ -28,7 +28,11 @@ bool SaveSystem::saveGame(Game& game) {
     return true;
 }
 
-std::optional<GameData> SaveSystem::loadGame(engine::Engine& e) {
+std::optional<GameData> SaveSystem::loadGame(engine::Engine& e) { return read(e, true); }
+
+std::optional<GameData> SaveSystem::peekGame(engine::Engine& e) { return read(e, false); }
+
+std::optional<GameData> SaveSystem::read(engine::Engine& e, bool logMissing) {
     auto path = savePath(e);
     std::string bytes;
     if (auto queued = e.fileWriter().pending(path)) {
@@ -37,7 +41,7 @@ std::optional<GameData> SaveSystem::loadGame(engine::Engine& e) {
         std::string reason;
         switch (engine::readRegularFile(path, bytes, kMaxSaveSize, reason)) {
             case engine::ReadResult::Missing:
-                e.log().info("Save file not found in" + path.string());
+                if (logMissing) e.log().info("Save file not found in" + path.string());
                 return std::nullopt;
             case engine::ReadResult::Refused:
                 e.log().info("Stream é null");

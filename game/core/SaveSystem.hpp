@@ -27,6 +27,13 @@ public:
     /// file. Nothing when there is no file, or when it cannot be opened, decoded or names an area
     /// or level the game does not have (each logged with the reason; the file is left as it is).
     static std::optional<GameData> loadGame(engine::Engine& engine);
+    /// The same read for a look at the slot (the menu asking whether there is a game to continue):
+    /// a missing file is the usual state before a first game and is not logged; the other
+    /// reasons are, as by `loadGame`.
+    static std::optional<GameData> peekGame(engine::Engine& engine);
+
+private:
+    static std::optional<GameData> read(engine::Engine& engine, bool logMissing);
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game/scenes/MenuHandler.hpp"
 #include "game/scenes/PauseHandler.hpp"
 #include "game/scenes/SceneNames.hpp"
+#include "game/ui/SaveSlotButtons.hpp"
 
 namespace game {
 
@@ -449,7 +450,14 @@ void SceneManagementController::returnHandler() {
     if (!engine().input().keyDown(engine::Key::Escape)) return;
     if (inMenu()) {
         switch (currentPanel) {
-            case WhatPanel::Menu: quitGame(); return;
+            case WhatPanel::Menu:
+                // Back on the new-game question answers no; it does not leave the game.
+                if (auto* slot = getComponent<SaveSlotButtons>(); slot && slot->isAsking()) {
+                    slot->cancelNewGame();
+                    return;
+                }
+                quitGame();
+                return;
             case WhatPanel::Credits: break;
             case WhatPanel::Config:
                 if (game) {

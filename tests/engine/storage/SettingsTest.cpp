@@ -175,8 +175,15 @@ TEST(BackgroundWriter, ANewerFileReplacesTheWaitingOneReadersSeeItAndShutdownWri
         w.write(target, "second");
         EXPECT_EQ(w.pending(target).value_or(""), "second");
         EXPECT_FALSE(std::filesystem::exists(target));
+        // Per target: both hand-overs counted, one waiting; another target knows nothing of them.
+        EXPECT_EQ(w.state(target).handedOver, 2u);
+        EXPECT_TRUE(w.state(target).pending);
+        EXPECT_EQ(w.state(dir.path() / "other").handedOver, 0u);
+        EXPECT_FALSE(w.state(dir.path() / "other").pending);
         w.flush();
         EXPECT_FALSE(w.pending(target));
+        EXPECT_FALSE(w.state(target).pending);
+        EXPECT_EQ(w.state(target).handedOver, 2u);
         std::string text;
         ASSERT_TRUE(readFile(target, text));
         EXPECT_EQ(text, "second");

@@ -44,11 +44,11 @@ bool LanguageController::loadBilingualText(engine::Engine& e, const std::string&
 }
 
 // The gameplay scenes' first three labels are the pause window's. Past the fixed counts: the
-// menu's logo hint and monitor caption, and the credits scene's pause window, follow the language
-// like every other text on screen.
+// menu's logo hint, monitor caption and new-game question, and the credits scene's pause window,
+// follow the language like every other text on screen.
 constexpr LanguageController::UiTextRow kUiTextRows[] = {
     {scenes::kMenu, 0, 10, 0, 0},
-    {scenes::kMenu, 11, 12, 0, 11},
+    {scenes::kMenu, 11, 15, 0, 11},
     {scenes::kRoom, 0, 2, 18, 0},
     {scenes::kTutorial, 0, 2, 6, 0},
     {scenes::kMainCorridor, 0, 2, 16, 0},

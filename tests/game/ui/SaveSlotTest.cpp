@@ -186,6 +186,30 @@ TEST_F(Menu, WithNothingToLoseNewGameStartsAtOnce) {
     }
 }
 
+TEST_F(Menu, TheQuestionIsAskedInTheGamesLanguage) {
+    const struct {
+        const char* language;
+        const char* question;
+        const char* yes;
+        const char* no;
+    } cases[] = {
+        {"pt", "Começar um novo jogo?\nO progresso salvo será perdido.", "Sim", "Não"},
+        {"en", "Start a new game?\nYour saved progress will be lost.", "Yes", "No"},
+    };
+    auto text = [&](const std::string& path) { return e().findAny(path)->getComponent<engine::Text>()->text(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        t = std::make_unique<TestEngine>(GAME_CONTENT_DIR, c.language);
+        writeSlot(fixtureBytes("sala-p3.file"));
+        openMenu();
+        tapOn(kNewGame);
+        ASSERT_TRUE(visible(kAsk));
+        EXPECT_EQ(text(kAsk + "/Question"), c.question);
+        EXPECT_EQ(text(kAsk + "/Yes/Label"), c.yes);
+        EXPECT_EQ(text(kAsk + "/No/Label"), c.no);
+    }
+}
+
 // --- the saving mark ---
 
 struct Mark : Menu {

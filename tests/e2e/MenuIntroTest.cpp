@@ -3,8 +3,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/render/Material.hpp"
+#include "engine/storage/Platform.hpp"
 #include "game/camera/MonitorMenuMaterialHandler.hpp"
+#include "game/core/SaveSystem.hpp"
 #include "tests/engine/backend/sdl/SdlFixture.hpp"
 
 namespace {
@@ -57,6 +61,39 @@ TEST(MenuIntro, TheMonitorComesOnFromItsMiddleOutwardsAndThenRestsInItsColour) {
     ASSERT_TRUE(handler->completedIntroAnimation);
     EXPECT_TRUE(near(game.pixel(x, middle), resting, 3)) << describe(game.pixel(x, middle));
     EXPECT_TRUE(near(game.pixel(x, edge), restingEdge, 3)) << describe(game.pixel(x, edge));
+}
+
+// The brightest pixel of a button's row of the main selection (its label's white).
+int brightestIn(SdlFixture& game, int top) {
+    int best = 0;
+    for (int y = top; y < top + 60; y += 2)
+        for (int x = 470; x < 810; x += 2) best = std::max(best, brightness(game.pixel(x, y)));
+    return best;
+}
+
+TEST(MenuIntro, ContinueIsDrawnDimmedWithNoGameToContinueAndLikeTheOthersWithOne) {
+    for (bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "a game in room P3" : "no save");
+        SdlFixture game{std::filesystem::path(GAME_CONTENT_DIR)};
+        if (saved) {
+            std::string bytes;
+            ASSERT_TRUE(engine::readFile(testing_support::fixture("save/sala-p3.file"), bytes));
+            std::ofstream(game.data.path() / game::SaveSystem::kFileName, std::ios::binary) << bytes;
+        }
+        ASSERT_TRUE(game->loadSceneNow("Menu"));
+        game.frames(1);
+        // The main selection as the logo's tap leaves it.
+        game->find("MenuCanvas/Logo")->setActive(false);
+        game->find("MenuCanvas/MainMenu")->setActive(true);
+        game.frames(2);
+        const int newGame = brightestIn(game, 200), cont = brightestIn(game, 280);
+        ASSERT_GT(newGame, 600);
+        if (saved) {
+            EXPECT_GT(cont, newGame - 30);
+        } else {
+            EXPECT_LT(cont, newGame * 2 / 3);
+        }
+    }
 }
 
 }  // namespace

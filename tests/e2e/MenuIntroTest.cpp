@@ -83,8 +83,8 @@ TEST(MenuIntro, ContinueIsDrawnDimmedWithNoGameToContinueAndLikeTheOthersWithOne
         ASSERT_TRUE(game->loadSceneNow("Menu"));
         game.frames(1);
         // The main selection as the logo's tap leaves it.
-        game->find("MenuCanvas/Logo")->setActive(false);
-        game->find("MenuCanvas/MainMenu")->setActive(true);
+        game->findAny("MenuCanvas/Logo")->setActive(false);
+        game->findAny("MenuCanvas/MainMenu")->setActive(true);
         game.frames(2);
         const int newGame = brightestIn(game, 200), cont = brightestIn(game, 280);
         ASSERT_GT(newGame, 600);

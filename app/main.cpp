@@ -6,7 +6,7 @@
 
 #include "app/ContentFolder.hpp"
 #include "app/Runner.hpp"
-#include "engine/backend/sdl/SdlBackend.hpp"
+#include "app/SdlModule.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/content/TiledProject.hpp"
 #include "engine/core/Engine.hpp"
@@ -23,14 +23,16 @@ std::filesystem::path dataFolder(const host::RunOptions& o) {
     return engine::Platform::defaultDataDir(engine::ContentLibrary(o.contentDir, quiet).appName());
 }
 
-// A window (offscreen when asked, and then without sound); null with `error` when none.
-std::unique_ptr<engine::Backend> makeSdlBackend(engine::Engine& engine, const host::RunOptions& options,
-                                                std::string& error) {
-    engine::SdlBackend::Options o;
+// A window (offscreen when asked, and then without sound) from the window module; null with
+// `error` when none.
+std::unique_ptr<engine::Backend> makeSdlBackend(const std::filesystem::path& executable, engine::Engine& engine,
+                                                const host::RunOptions& options, std::string& error) {
+    host::SdlModuleOptions o;
     o.offscreen = options.offscreen;
     o.audio = !options.offscreen;
-    o.size = {float(options.width), float(options.height)};
-    return engine::SdlBackend::create(engine, o, error);
+    o.width = options.width;
+    o.height = options.height;
+    return host::loadSdlBackend(host::findSdlModule(executable, GAME_INSTALLED_MODULES), engine, o, error);
 }
 
 }  // namespace
@@ -38,7 +40,8 @@ std::unique_ptr<engine::Backend> makeSdlBackend(engine::Engine& engine, const ho
 int main(int argc, char** argv) {
     CLI::App app{"Vovodevoru - a 2D story game"};
     host::RunOptions o;
-    o.contentDir = host::findContentFolder(host::executablePath(argv[0]), GAME_INSTALLED_CONTENT, GAME_CONTENT_DIR);
+    const std::filesystem::path executable = host::executablePath(argv[0]);
+    o.contentDir = host::findContentFolder(executable, GAME_INSTALLED_CONTENT, GAME_CONTENT_DIR);
     if (const char* env = std::getenv("VOVODEVORU_CONTENT")) o.contentDir = env;
 
     std::string content, dataDir, tiledProject, size, platform = "desktop";
@@ -105,5 +108,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "warning: %s; running without the single-copy check\n", error.c_str());
             break;
     }
-    return host::runGame(o, makeSdlBackend);
+    return host::runGame(o, [&](engine::Engine& engine, const host::RunOptions& options, std::string& why) {
+        return makeSdlBackend(executable, engine, options, why);
+    });
 }

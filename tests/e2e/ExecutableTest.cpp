@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "support/TestSupport.hpp"
@@ -16,8 +17,9 @@ struct Result {
     std::string output;
 };
 
-Result run(const std::string& args) {
-    std::string cmd = std::string(GAME_EXECUTABLE) + " " + args + " 2>&1";
+// `env` goes before the command (VAR=value ...); `executable` replaces the built one.
+Result run(const std::string& args, const std::string& env = "", const std::string& executable = GAME_EXECUTABLE) {
+    std::string cmd = env + " " + executable + " " + args + " 2>&1";
     Result r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -64,6 +66,49 @@ TEST(Executable, FrameLimitStopsAHeadlessRun) {
                    dir.path().string());
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("alpha started"), std::string::npos);
+}
+
+// The window backend is a module loaded only for a picture: the dynamic loader's own account
+// (LD_DEBUG=files) shows what each run maps.
+TEST(Executable, OnlyARunWithAPictureLoadsTheWindowModuleAndSdl) {
+    testing_support::ScratchDir dir;
+    Result headless = run("--headless --frames 2 --content " GAME_FIXTURE_DIR "/exe --scene Alpha --data-dir " +
+                              dir.path().string(),
+                          "LD_DEBUG=files");
+    EXPECT_EQ(headless.code, 0) << headless.output;
+    EXPECT_NE(headless.output.find("alpha started"), std::string::npos) << headless.output;
+    EXPECT_EQ(headless.output.find("libSDL2"), std::string::npos) << headless.output;
+    EXPECT_EQ(headless.output.find("vovodevoru-sdl.so"), std::string::npos) << headless.output;
+
+    auto shot = dir.path() / "menu.png";
+    Result offscreen = run("--offscreen --scene Menu --data-dir " + dir.path().string() + " --script " +
+                               script(dir, "wait 0.5\nscreenshot " + shot.string() + "\n"),
+                           "LD_DEBUG=files");
+    EXPECT_EQ(offscreen.code, 0) << offscreen.output;
+    EXPECT_NE(offscreen.output.find("vovodevoru-sdl.so"), std::string::npos) << offscreen.output;
+    EXPECT_NE(offscreen.output.find("libSDL2"), std::string::npos) << offscreen.output;
+    std::error_code ec;
+    EXPECT_GT(std::filesystem::file_size(shot, ec), 10000u) << ec.message();  // a picture, not an empty file
+}
+
+TEST(Executable, WithoutItsWindowModuleAPictureRunStopsAndAWindowedRunPlaysHeadless) {
+    testing_support::ScratchDir dir;
+    auto lone = dir.path() / "bin" / "vovodevoru";  // a copy with no module beside it nor installed
+    std::filesystem::create_directories(lone.parent_path());
+    std::filesystem::copy_file(GAME_EXECUTABLE, lone);
+    std::string common = "--content " GAME_FIXTURE_DIR "/exe --scene Alpha --frames 2 --data-dir " + dir.path().string();
+
+    Result offscreen = run("--offscreen " + common, "", lone.string());
+    EXPECT_EQ(offscreen.code, 3) << offscreen.output;
+    EXPECT_NE(offscreen.output.find("offscreen picture unavailable: the window module vovodevoru-sdl.so"),
+              std::string::npos)
+        << offscreen.output;
+
+    Result windowed = run(common, "", lone.string());
+    EXPECT_EQ(windowed.code, 0) << windowed.output;
+    EXPECT_NE(windowed.output.find("no window (the window module vovodevoru-sdl.so"), std::string::npos)
+        << windowed.output;
+    EXPECT_NE(windowed.output.find("alpha started"), std::string::npos) << windowed.output;
 }
 
 }  // namespace

@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
-    static engine::Log log;
+    // A log of its own each time: one kept across inputs holds their lines, which libFuzzer
+    // takes for a leak and then stops looking for real ones.
+    engine::Log log;
     log.setEcho(false);  // every refusal is expected here
     engine::BackgroundWriter writer(log);
     engine::Settings settings(file, log, writer);

@@ -8,6 +8,7 @@
 #include "engine/backend/headless/HeadlessBackend.hpp"
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/StateHash.hpp"
 #include "engine/script/Script.hpp"
 #include "engine/storage/Platform.hpp"
 
@@ -113,6 +114,9 @@ int runGame(const RunOptions& o, const BackendFactory& windowed) {
         }
         code = script->exitCode();
     }
+    if (o.printStateHash)
+        std::printf("state hash: %016llx\n", static_cast<unsigned long long>(engine::stateHash(engine)));
+    if (o.finished) o.finished(engine);
     engine.service<engine::AudioService>().stopRecording();
     engine.setBackend(nullptr);
     return code;

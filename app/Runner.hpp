@@ -35,6 +35,10 @@ struct RunOptions {
     bool offscreen = false;
     int width = 0, height = 0;  // the window's first size (or the offscreen picture's); 0: the reference size
     bool echoLog = true;
+    /// Print the final state's hash (engine/core/StateHash.hpp) on the standard output at the end.
+    bool printStateHash = false;
+    /// Called with the engine after the last frame, before it goes (tests read the final state).
+    std::function<void(engine::Engine&)> finished;
 };
 
 /// Makes the windowed (or offscreen) backend; null when there is none to be had.

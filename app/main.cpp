@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
     app.add_option("--log", o.logFile, "Also write the debug log to this file");
     app.add_option("--record-audio", o.recordAudio,
                    "Write the game's sound to this WAV file instead of playing it (each frame adds its own length)");
+    app.add_flag("--state-hash", o.printStateHash,
+                 "At the end, print a hash of the final state (every object's transform and fields)");
     app.add_option("--data-dir", dataDir, "Folder for the save file and the settings");
     app.add_option("--content", content, "The game's content folder");
     app.add_option("--write-tiled-project", tiledProject,

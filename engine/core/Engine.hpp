@@ -111,6 +111,7 @@ public:
     Input& input() { return input_; }
     Log& log() { return log_; }
     Random& random() { return random_; }
+    const Random& random() const { return random_; }
     Settings& settings() { return *settings_; }
     /// Writes the data folder's files off the main thread; the engine waits for it when it goes.
     BackgroundWriter& fileWriter() { return *fileWriter_; }

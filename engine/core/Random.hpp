@@ -23,6 +23,12 @@ public:
         return d(gen_);
     }
 
+    /// The next raw draw, without taking it (the state hash counts where the sequence stands).
+    std::uint32_t peek() const {
+        std::mt19937 copy = gen_;
+        return copy();
+    }
+
 private:
     std::mt19937 gen_;
 };

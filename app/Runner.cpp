@@ -10,6 +10,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/StateHash.hpp"
 #include "engine/script/Script.hpp"
+#include "engine/storage/BackgroundWriter.hpp"
 #include "engine/storage/Platform.hpp"
 
 namespace host {
@@ -101,6 +102,10 @@ int runGame(const RunOptions& o, const BackendFactory& windowed) {
         }
         engine.frame(backend->frameDuration());
         ++frame;
+        // Without a window the game keeps no clock but its frames, so a file handed to the writer
+        // is on disk before the next frame: what the game sees of a save (the saving mark) is
+        // then the same on every run, however busy the disk.
+        if (o.headless) engine.fileWriter().flush();
         if (script) {
             script->afterFrame();
             if (script->status() == ScriptRunner::Status::Failed) break;

@@ -35,6 +35,8 @@ struct Box2dTwin::World {
 
 Box2dTwin::Box2dTwin(bool sensors) : world_(std::make_unique<World>()) {
     World& w = *world_;
+    // Discrete collision, as our world steps its bodies: the twin does the same work, no more.
+    w.world.SetContinuousPhysics(false);
     for (const Box& b : statics()) World::box(w.body(b2_staticBody, b.x, b.y), b.w, b.h, false);
     if (sensors)
         for (const Box& b : triggers()) World::box(w.body(b2_staticBody, b.x, b.y), b.w, b.h, true);

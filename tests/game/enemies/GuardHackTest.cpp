@@ -79,9 +79,20 @@ TEST(GuardSteer, AWalkingGuardKeepsToItsFloorWhileASentinelFliesToTheTap) {
         level.tap({from.x + 1, from.y + 7});
         level.t.seconds(1.2);
         if (c.flies) {
+            auto floats = [&] {
+                EXPECT_EQ(level.object("G").getComponent<engine::Rigidbody2D>()->gravityScale, 0.0f);
+                EXPECT_EQ(level.object("G").getComponent<engine::Collider>()->size, (Vec2{0.5027227f, 0.861886f}));
+            };
             EXPECT_GT(level.guardAt("G").y, from.y + 1);
-            EXPECT_EQ(level.object("G").getComponent<engine::Rigidbody2D>()->gravityScale, 0.0f);
-            EXPECT_EQ(level.object("G").getComponent<engine::Collider>()->size, (Vec2{0.5027227f, 0.861886f}));
+            floats();
+            // Freed by the player's death, it keeps the floating shape and stays up there.
+            level.player().playerHasDamaged(false, 3);
+            level.t.frames(1);
+            float up = level.guardAt("G").y;
+            level.t.seconds(1);
+            ASSERT_FALSE(level.hackOf("G").enemyHacked);
+            floats();
+            EXPECT_NEAR(level.guardAt("G").y, up, 0.01f);
         } else {
             EXPECT_EQ(level.guardAt("G"), from);
             EXPECT_FALSE(g.anim->getBool("Walking"));

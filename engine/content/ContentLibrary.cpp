@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentJson.hpp"
 #include "engine/content/SceneBuilder.hpp"
+#include "engine/content/TiledMap.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/JsonNumbers.hpp"
 #include "engine/core/Log.hpp"
@@ -218,6 +219,29 @@ std::unique_ptr<SceneBuild> ContentLibrary::buildScene(Engine& engine, std::stri
 std::unique_ptr<GameObject> ContentLibrary::buildTemplate(Engine& engine, std::string_view name, std::string& error) {
     auto data = templ(name, error);
     return data ? SceneBuilder::buildTemplate(engine, std::move(data), error) : nullptr;
+}
+
+std::shared_ptr<const TiledMap> ContentLibrary::cachedMap(const std::filesystem::path& file) const {
+    auto it = maps_.find(file);
+    if (it == maps_.end()) return nullptr;
+    std::error_code ec;
+    auto written = std::filesystem::last_write_time(file, ec);
+    if (ec || written != it->second.written || std::filesystem::file_size(file, ec) != it->second.size || ec) {
+        maps_.erase(it);
+        return nullptr;
+    }
+    return it->second.map;
+}
+
+void ContentLibrary::keepMap(const std::filesystem::path& file, std::shared_ptr<const TiledMap> map) const {
+    std::error_code ec;
+    KeptMap kept;
+    kept.written = std::filesystem::last_write_time(file, ec);
+    if (ec) return;
+    kept.size = std::filesystem::file_size(file, ec);
+    if (ec) return;
+    kept.map = std::move(map);
+    maps_[file] = std::move(kept);
 }
 
 }  // namespace engine

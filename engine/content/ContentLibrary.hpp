@@ -17,6 +17,7 @@
 namespace engine {
 
 class Log;
+class TiledMap;
 
 /// A parsed scene or template file.
 struct SceneData {
@@ -60,6 +61,12 @@ public:
     /// The string under `key` of a content JSON file; nothing (with `error`) as for `strings`.
     std::optional<std::string> string(std::string_view relative, std::string_view key, std::string& error);
 
+    /// A tile map read before from `file`, while the file is as it was then; null otherwise.
+    /// Maps are read whole (every layer's tiles), and a scene or a theme switched on again
+    /// needs the same map: it is read once.
+    std::shared_ptr<const TiledMap> cachedMap(const std::filesystem::path& file) const;
+    void keepMap(const std::filesystem::path& file, std::shared_ptr<const TiledMap> map) const;
+
     /// Settings of the game itself (content/game.json); empty object when absent.
     const nlohmann::json& gameConfig() const { return config_; }
     Vec2 referenceResolution() const override;
@@ -85,6 +92,12 @@ private:
     std::vector<CatalogueEntry> catalogue_;
     std::map<std::string, std::shared_ptr<const SceneData>, std::less<>> scenes_, templates_;
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> json_;
+    struct KeptMap {
+        std::filesystem::file_time_type written;
+        std::uintmax_t size = 0;
+        std::shared_ptr<const TiledMap> map;
+    };
+    mutable std::map<std::filesystem::path, KeptMap> maps_;
 };
 
 }  // namespace engine

@@ -408,8 +408,12 @@ bool TiledMap::tile(std::uint32_t raw, TileRef& out) const {
 
 std::shared_ptr<const TiledMap> TiledMap::load(const ContentLibrary& content, std::string_view path, std::string& error) {
     auto map = std::make_shared<TiledMap>();
+    std::optional<std::filesystem::path> resolved;
     try {
         std::string file = contentPath("", std::string(path), "tile map \"" + std::string(path) + "\"");
+        resolved = content.resolve(file);
+        if (resolved)
+            if (auto kept = content.cachedMap(*resolved)) return kept;
         map->file = file;
         Json doc = readJson(content, file);
         if (!doc.is_object()) fail(file, "a map must be an object");
@@ -448,6 +452,7 @@ std::shared_ptr<const TiledMap> TiledMap::load(const ContentLibrary& content, st
         error = (map->file.empty() ? std::string(path) : map->file) + ": " + e.what();  // not expected: every read is checked
         return nullptr;
     }
+    if (resolved) content.keepMap(*resolved, map);
     return map;
 }
 

@@ -376,19 +376,22 @@ GameObject* Engine::find(std::string_view path) const { return findIn(path, fals
 GameObject* Engine::findAny(std::string_view path) const { return findIn(path, true); }
 
 Component* Engine::findFirstByTypeName(std::string_view typeName) const {
+    // No registered type of that name: no component is one.
+    const TypeInfo* wanted = TypeRegistry::instance().find(typeName);
+    if (!wanted) return nullptr;
     struct Walk {
-        std::string_view name;
+        const TypeInfo* wanted;
         Component* operator()(GameObject& o) const {
             if (o.removed_ || !o.activeInHierarchy_) return nullptr;
             for (auto& c : o.components_)
-                if (!c->removed_ && c->type_ && c->type_->isA(name)) return c.get();
+                if (!c->removed_ && c->type_ && c->type_->isA(wanted)) return c.get();
             for (auto& ch : o.children_)
                 if (Component* f = (*this)(*ch)) return f;
             return nullptr;
         }
     };
     for (auto& r : roots_)
-        if (Component* c = Walk{typeName}(*r)) return c;
+        if (Component* c = Walk{wanted}(*r)) return c;
     return nullptr;
 }
 

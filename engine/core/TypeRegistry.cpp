@@ -29,9 +29,16 @@ bool TypeInfo::isA(std::string_view typeName) const {
     return false;
 }
 
+bool TypeInfo::isA(const TypeInfo* other) const {
+    for (const TypeInfo* t = this; t; t = t->baseInfo())
+        if (t == other) return true;
+    return false;
+}
+
 const TypeInfo* TypeInfo::baseInfo() const {
     if (base == typeid(void)) return nullptr;
-    return TypeRegistry::instance().find(base);
+    if (!baseInfo_) baseInfo_ = TypeRegistry::instance().find(base);
+    return baseInfo_;
 }
 
 TypeRegistry& TypeRegistry::instance() {

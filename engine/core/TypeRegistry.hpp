@@ -73,7 +73,14 @@ struct TypeInfo {
     const OperationInfo* operation(std::string_view n) const;
     /// True when this type is `typeName` or derives from a registered type of that name.
     bool isA(std::string_view typeName) const;
+    /// True when this type is `other` or derives from it.
+    bool isA(const TypeInfo* other) const;
     const TypeInfo* baseInfo() const;
+
+private:
+    // The base's entry, found once: lookups by type walk the whole registry, and type tests run
+    // for every component a search passes.
+    mutable const TypeInfo* baseInfo_ = nullptr;
 };
 
 /// Looks up the object an operation's argument names; logs a warning naming the operation when

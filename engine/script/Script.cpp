@@ -303,6 +303,18 @@ void ScriptRunner::queuePointer(InputEvent::Kind kind, Vec2 screen) {
 
 void ScriptRunner::queueKey(InputEvent::Kind kind, Key key) { engine_.input().queue({kind, {}, key, false}); }
 
+GameObject* ScriptRunner::lookedUp(const std::string& path) {
+    // An expectation waited for looks at its object every frame; a lookup walks the whole scene,
+    // so the object found is kept while it stays (the next command, or its removal, looks again).
+    GameObject* kept = lookedUp_.get();
+    if (kept && !kept->isRemoved() && lookedUpCommand_ == pc_ && lookedUpPath_ == path) return kept;
+    GameObject* o = engine_.findAny(path);
+    lookedUp_ = o;
+    lookedUpCommand_ = pc_;
+    lookedUpPath_ = path;
+    return o;
+}
+
 bool ScriptRunner::check(const ScriptCommand& c, std::string& seen) {
     using K = ScriptCommand::Kind;
     switch (c.kind) {
@@ -313,7 +325,7 @@ bool ScriptRunner::check(const ScriptCommand& c, std::string& seen) {
             seen = "no log line contains it";
             return engine_.log().contains(c.args[0]);
         case K::ExpectActive: {
-            GameObject* o = engine_.findAny(c.args[0]);
+            GameObject* o = lookedUp(c.args[0]);
             if (!o) {
                 seen = "no object at that path";
                 return false;
@@ -326,7 +338,7 @@ bool ScriptRunner::check(const ScriptCommand& c, std::string& seen) {
             Component* comp = nullptr;
             Value v;
             if (c.args[1] == "Transform") {
-                GameObject* o = engine_.findAny(c.args[0]);
+                GameObject* o = lookedUp(c.args[0]);
                 if (!o) {
                     seen = "no object at that path";
                     return false;
@@ -339,7 +351,7 @@ bool ScriptRunner::check(const ScriptCommand& c, std::string& seen) {
                     return false;
                 }
             } else {
-                GameObject* o = engine_.findAny(c.args[0]);
+                GameObject* o = lookedUp(c.args[0]);
                 if (!o) {
                     seen = "no object at that path";
                     return false;

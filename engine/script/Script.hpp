@@ -20,6 +20,7 @@
 // active object that carries COMPONENT. An included FILE is found beside the script that
 // includes it; screenshot and copy-data write relative paths into the runner's output folder
 // (without one, screenshots go to the current folder and copies are not made).
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,10 +29,12 @@
 
 #include "engine/core/Input.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
 
 namespace engine {
 
 class Engine;
+class GameObject;
 
 struct ScriptCommand {
     enum class Kind {
@@ -91,6 +94,7 @@ private:
     void fail(const ScriptCommand& c, const std::string& what);
     Vec2 viewportToScreen(Vec2 v) const;
     std::filesystem::path output(const std::string& path) const;
+    GameObject* lookedUp(const std::string& path);
     void queuePointer(InputEvent::Kind kind, Vec2 screen);
     void queueKey(InputEvent::Kind kind, Key key);
 
@@ -107,6 +111,9 @@ private:
     bool waitingExpect_ = false;
     int phase_ = 0;  // for two-frame commands (tap, key)
     Vec2 tapPoint_{};
+    Ref<GameObject> lookedUp_;
+    std::size_t lookedUpCommand_ = SIZE_MAX;
+    std::string lookedUpPath_;
 };
 
 }  // namespace engine

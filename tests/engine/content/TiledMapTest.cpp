@@ -8,12 +8,38 @@
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/content/TiledMap.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/storage/Platform.hpp"
 #include "support/TestSupport.hpp"
 
 using namespace engine;
 using testing_support::ScratchDir;
 
 namespace {
+
+TEST(TiledMap, AMapIsReadOnceWhileItsFileStaysAsItWas) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.path() / "maps");
+    std::filesystem::copy_file(std::filesystem::path(GAME_FIXTURE_DIR) / "tilemaps" / "steps.tmj", dir.path() / "maps" / "m.tmj");
+    std::filesystem::copy(std::filesystem::path(GAME_FIXTURE_DIR) / "pictures", dir.path() / "pictures",
+                          std::filesystem::copy_options::recursive);
+    Log log;
+    log.setEcho(false);
+    ContentLibrary content(dir.path(), log);
+    std::string error;
+    auto first = TiledMap::load(content, "maps/m.tmj", error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(TiledMap::load(content, "maps/m.tmj", error), first);  // the same map, not read again
+
+    // Saved again from Tiled: the new file is what loads.
+    std::string text;
+    ASSERT_TRUE(readFile(dir.path() / "maps" / "m.tmj", text));
+    std::ofstream(dir.path() / "maps" / "m.tmj") << text << "\n\n";  // another size, another map
+    auto again = TiledMap::load(content, "maps/m.tmj", error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_NE(again, first);
+    std::ofstream(dir.path() / "maps" / "m.tmj") << "{";
+    EXPECT_FALSE(TiledMap::load(content, "maps/m.tmj", error));  // a broken file is refused, not the old map served
+}
 
 TEST(TiledMap, ReadsEmbeddedTilesetsCsvTextAndGroups) {
     Log log;

@@ -1,6 +1,7 @@
 // The whole game played headless by its Portuguese playthrough (tests/e2e/scripts/game_pt.script),
 // from the splash to the credits and back to the menu: how many times faster than real time it
-// plays. Every frame lasts 1/60 s of game time; the wall clock measures what the machine needs.
+// plays. Every frame lasts 1/60 s of game time; the wall clock measures what the machine needs,
+// from the engine's start to the menu after the credits.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,10 +12,14 @@
 #include "engine/content/ContentLibrary.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/script/Script.hpp"
+#include "engine/storage/BackgroundWriter.hpp"
 
 namespace {
 
+/// Argument 1: as the executable plays headless, each save on disk before the next frame (the
+/// disk's syncs count); 0: the writer's thread left to write beside the frames, the game alone.
 void BM_WholeGamePlaythrough(benchmark::State& state) {
+    const bool waitForDisk = state.range(0) != 0;
     const std::string file = std::string(GAME_SCRIPTS_DIR) + "/game_pt.script";
     std::vector<engine::ScriptCommand> commands;
     std::string error;
@@ -41,6 +46,7 @@ void BM_WholeGamePlaythrough(benchmark::State& state) {
             if (script.status() != engine::ScriptRunner::Status::Running) break;
             e.frame(backend.frameDuration());
             ++frames;
+            if (waitForDisk) e.fileWriter().flush();
             script.afterFrame();
             if (script.status() == engine::ScriptRunner::Status::Failed) break;
         }
@@ -55,7 +61,14 @@ void BM_WholeGamePlaythrough(benchmark::State& state) {
     state.counters["game_seconds"] = gameSeconds / double(state.iterations());
     state.counters["times_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
 }
-BENCHMARK(BM_WholeGamePlaythrough)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->UseRealTime();
+BENCHMARK(BM_WholeGamePlaythrough)
+    ->ArgName("wait_for_disk")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 
 }  // namespace
 

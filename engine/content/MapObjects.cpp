@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 
+#include "engine/content/ContentLimits.hpp"
 #include "engine/content/TiledMap.hpp"
 #include "engine/core/ContentError.hpp"
 #include "engine/core/GameObject.hpp"
@@ -77,6 +78,8 @@ private:
     Json layer(const TiledObjectLayer& l, const std::string& parent) {
         std::string path = join(parent, l.name);
         Json j = {{"name", l.name}};
+        if (std::string why = limits::checkPlace(l.offset / pixelsPerUnit_); !why.empty())
+            fail(path, "the layer's offset, in tiles: " + why);
         if (l.offset.x != 0 || l.offset.y != 0) j["position"] = {l.offset.x / pixelsPerUnit_, -l.offset.y / pixelsPerUnit_};
         if (!l.visible) j["active"] = false;
         Components comps;
@@ -114,6 +117,13 @@ private:
             fail(path, tiled + std::string(shapeName(o.shape)) + " cannot be placed; draw a rectangle or a point");
         if (!point && (o.width <= 0 || o.height <= 0))
             fail(path, tiled + "the rectangle has no area; draw it larger or make it a point");
+        // The same limits as a scene file's, said in the map's terms.
+        if (std::string why = limits::checkPlace(Vec2{o.x, o.y} / pixelsPerUnit_); !why.empty())
+            fail(path, tiled + "its place, in tiles: " + why);
+        if (!point)
+            if (std::string why = limits::checkBoxSize(Vec2{o.width, o.height} / pixelsPerUnit_); !why.empty())
+                fail(path, tiled + "its size, in tiles: " + why);
+        if (std::string why = limits::checkRotation(o.rotation); !why.empty()) fail(path, tiled + why);
 
         Json j = {{"name", o.name}};
         if (!o.className.empty()) j["template"] = o.className;

@@ -1,5 +1,6 @@
 #include "engine/content/SceneBuilder.hpp"
 
+#include "engine/content/ContentLimits.hpp"
 #include "engine/content/MapObjects.hpp"
 #include "engine/content/TiledMap.hpp"
 #include "engine/core/Engine.hpp"
@@ -179,10 +180,12 @@ void SceneBuilder::applyObject(GameObject& o, const Json& j, int depth, bool mer
         } else if (key == "position") {
             Vec3 p;
             loadVec3(v, p, ctx_);
+            if (std::string why = limits::checkPlace(p); !why.empty()) ctx_.fail("\"position\": " + why);
             o.transform().setLocalPosition(p);
         } else if (key == "rotation") {
             float r = 0;
             loadFloat(v, r, ctx_);
+            if (std::string why = limits::checkRotation(r); !why.empty()) ctx_.fail("\"rotation\": " + why);
             o.transform().setLocalRotation(r);
         } else if (key == "scale") {
             Vec3 s{1, 1, 1};
@@ -193,6 +196,7 @@ void SceneBuilder::applyObject(GameObject& o, const Json& j, int depth, bool mer
                 loadVec3(v, s, ctx_);
                 if (v.size() == 2) s.z = 1;
             }
+            if (std::string why = limits::checkScale(s); !why.empty()) ctx_.fail("\"scale\": " + why);
             o.transform().setLocalScale(s);
         } else if (key == "components") {
             addComponents(o, v, mergeComponents);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -175,6 +176,25 @@ public:
             };
             f.read = [member](const Component& c) { return FieldCodec<M>::read(static_cast<const T&>(c).*member); };
             info_.fields.push_back(std::move(f));
+        }
+        return *this;
+    }
+
+    /// A field whose content value must pass `check`, which says what is wrong with it (empty
+    /// when it is fine): the load then fails naming the field, and the field keeps its value.
+    template <class M>
+    TypeBuilder& field(std::string name, M T::*member, std::string (*check)(const M&)) {
+        field(std::move(name), member);
+        if constexpr (ContentField<M>) {
+            info_.fields.back().load = [member, check](Component& c, const Json& j, LoadContext& ctx) {
+                M& field = static_cast<T&>(c).*member;
+                M before = field;
+                FieldCodec<M>::load(j, field, ctx);  // in place: references are fixed up where they lie
+                if (std::string why = check(field); !why.empty()) {
+                    field = std::move(before);
+                    throw std::invalid_argument(why);
+                }
+            };
         }
         return *this;
     }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/ContentLimits.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/PhysicsInternals.hpp"
 
@@ -38,6 +39,70 @@ bool sameShape(const b2PolygonShape& a, const b2PolygonShape& b) {
     for (int i = 0; i < a.m_count; ++i)
         if (a.m_vertices[i] != b.m_vertices[i]) return false;
     return true;
+}
+
+/// True when a setting differs from the one applied (a value that is not a number stays put).
+bool settingChanged(float now, float applied) { return now != applied && !(std::isnan(now) && std::isnan(applied)); }
+
+std::string vectorText(b2Vec2 v) { return "[" + limits::numberText(v.x) + ", " + limits::numberText(v.y) + "]"; }
+
+/// Mass, centre and inertia about the centre of a body's solid fixtures at density 1, worked
+/// out in double: Box2D's own sum, in float about the body's origin, loses the inertia of a
+/// box far from it and then asserts on what is left.
+struct SolidMass {
+    double mass = 0, cx = 0, cy = 0, inertia = 0;
+};
+
+SolidMass solidMass(const std::vector<ColliderRecord*>& colliders) {
+    struct Piece {
+        double mass, cx, cy, inertia;  // inertia about its own centroid
+    };
+    std::vector<Piece> pieces;
+    SolidMass out;
+    for (const ColliderRecord* c : colliders) {
+        if (c->trigger) continue;
+        for (const b2Fixture* f : c->fixtures) {
+            const auto* shape = static_cast<const b2PolygonShape*>(f->GetShape());
+            int n = shape->m_count;
+            // About the first vertex, then moved to the centroid.
+            double ox = shape->m_vertices[0].x, oy = shape->m_vertices[0].y;
+            double area = 0, sx = 0, sy = 0, inertia = 0;
+            for (int i = 1; i + 1 < n; ++i) {
+                double ax = shape->m_vertices[i].x - ox, ay = shape->m_vertices[i].y - oy;
+                double bx = shape->m_vertices[i + 1].x - ox, by = shape->m_vertices[i + 1].y - oy;
+                double d = ax * by - ay * bx;
+                double a = 0.5 * d;
+                area += a;
+                sx += a * (ax + bx) / 3;
+                sy += a * (ay + by) / 3;
+                inertia += d / 12 * (ax * ax + bx * ax + bx * bx + ay * ay + by * ay + by * by);
+            }
+            if (!(area > 0)) continue;
+            double gx = sx / area, gy = sy / area;
+            pieces.push_back({area, ox + gx, oy + gy, inertia - area * (gx * gx + gy * gy)});
+            out.mass += area;
+            out.cx += area * (ox + gx);
+            out.cy += area * (oy + gy);
+        }
+    }
+    if (!(out.mass > 0)) return {};
+    out.cx /= out.mass;
+    out.cy /= out.mass;
+    for (const Piece& p : pieces) {
+        double dx = p.cx - out.cx, dy = p.cy - out.cy;
+        out.inertia += p.inertia + p.mass * (dx * dx + dy * dy);
+    }
+    return out;
+}
+
+/// The share of a turning body's inertia that must be its own, about its centre, for Box2D to
+/// keep it: float sums lose about 1e-7 of the whole, for each fixture.
+constexpr double kLeastCentreInertia = 1e-4;
+
+void setSolidDensity(BodyRecord& b, float density) {
+    for (ColliderRecord* c : b.colliders)
+        if (!c->trigger)
+            for (b2Fixture* f : c->fixtures) f->SetDensity(density);
 }
 
 /// Wakes the bodies touching `body` (through `fixture` only, when given): what rested on a
@@ -94,18 +159,23 @@ BodyRecord& physics_detail::World::createBody(GameObject& object, Rigidbody2D* r
     b2BodyDef def;
     def.position.Set(p.x, p.y);
     def.angle = t.rotation() * kDegToRad;
+    guardPose(*rec, def.position, def.angle);
     def.userData.pointer = reinterpret_cast<uintptr_t>(rec.get());
     if (rb) {
+        // As written, so that a change shows; Box2D gets them within the limits.
         rec->type = rb->bodyType;
         rec->gravityScale = rb->gravityScale;
-        rec->linearDrag = std::max(0.0f, rb->linearDrag);
+        rec->linearDrag = rb->linearDrag;
         rec->mass = rb->mass;
         rec->freezeRotation = rb->freezeRotation;
         def.type = toBox2D(rb->bodyType);
-        def.gravityScale = rb->gravityScale;
-        def.linearDamping = rec->linearDrag;
+        def.gravityScale = guardSetting(*rec, "gravityScale", rb->gravityScale, -limits::kMaxGravityScale,
+                                        limits::kMaxGravityScale, 1);
+        def.linearDamping = guardSetting(*rec, "linearDrag", rb->linearDrag, 0, limits::kMaxDrag, 0);
+        guardSetting(*rec, "mass", rb->mass, limits::kMinMass, limits::kMaxMass, 1);
         def.fixedRotation = rb->freezeRotation;
-        def.linearVelocity.Set(rb->pendingVelocity_.x, rb->pendingVelocity_.y);
+        Vec2 v = limits::clampTo(rb->pendingVelocity_, limits::kMaxSpeed);
+        def.linearVelocity.Set(v.x, v.y);
         rb->pendingVelocity_ = {};
     } else {
         def.type = b2_staticBody;
@@ -255,6 +325,20 @@ void physics_detail::World::buildFixtures(ColliderRecord& c) {
         float hx = std::max(kMinHalfExtent, std::fabs(box.size.x * c.scale.x) * 0.5f);
         float hy = std::max(kMinHalfExtent, std::fabs(box.size.y * c.scale.y) * 0.5f);
         b2Vec2 center = rotate(b2Vec2(box.center.x * c.scale.x, box.center.y * c.scale.y), turn) + shift;
+        // A box Box2D cannot hold (its area or inertia overflows, its corners lose their
+        // precision) stays out of the world; the rest of the collider works.
+        constexpr float kMaxHalf = limits::kMaxSize * 0.5f;
+        if (!(hx <= kMaxHalf && hy <= kMaxHalf && std::fabs(center.x) <= limits::kMaxCoordinate &&
+              std::fabs(center.y) <= limits::kMaxCoordinate && std::isfinite(turn))) {
+            if (!c.boxRefused)
+                engine.log().error(std::string(col.typeName()) + " on \"" + c.object->path() + "\": a box of " +
+                                   limits::numberText(2 * hx) + " x " + limits::numberText(2 * hy) + " units at " +
+                                   vectorText(center) + " from its body is beyond the physics' limits (sides up to " +
+                                   limits::numberText(limits::kMaxSize) + " units, within " +
+                                   limits::numberText(limits::kMaxCoordinate) + " units of the body); it is left out");
+            c.boxRefused = true;
+            continue;
+        }
         b2PolygonShape shape;
         shape.SetAsBox(hx, hy, center, turn);
         shapes.push_back(shape);
@@ -285,7 +369,7 @@ void physics_detail::World::buildFixtures(ColliderRecord& c) {
         b2FixtureDef def;
         def.shape = &shape;
         def.isSensor = c.trigger;
-        def.density = c.trigger ? 0.0f : 1.0f;
+        def.density = 0;  // updateMass works the mass out from the shapes
         def.friction = kFriction;
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.fixtures.push_back(b.body->CreateFixture(&def));
@@ -300,7 +384,6 @@ void physics_detail::World::applyTrigger(ColliderRecord& c) {
     for (b2Fixture* f : c.fixtures) {
         if (f->IsSensor() == c.trigger) continue;
         f->SetSensor(c.trigger);
-        f->SetDensity(c.trigger ? 0.0f : 1.0f);
         f->Refilter();
     }
     if (c.body) updateMass(*c.body);
@@ -308,17 +391,33 @@ void physics_detail::World::applyTrigger(ColliderRecord& c) {
 
 void physics_detail::World::updateMass(BodyRecord& b) {
     if (b.body->GetType() != b2_dynamicBody) return;
-    b.body->ResetMassData();
+    float m = b.rigidbody ? b.rigidbody->mass : 1.0f;
+    m = std::isnan(m) ? 1.0f : std::clamp(m, limits::kMinMass, limits::kMaxMass);
+    // Box2D sums the inertia about the body's origin and then takes the centre's part off, in
+    // float: for a body that turns, with its boxes far from its centre compared with their size,
+    // that leaves nothing (and Box2D asserts). Such a body does not turn.
+    SolidMass solid;
+    if (!b.body->IsFixedRotation()) solid = solidMass(b.colliders);
     b2MassData md;
-    b.body->GetMassData(&md);
-    float m = std::max(1e-4f, b.rigidbody ? b.rigidbody->mass : 1.0f);
-    if (md.mass > 0) {
-        md.I *= m / md.mass;
+    if (solid.mass > 0 && !(solid.inertia > kLeastCentreInertia * solid.mass * (solid.cx * solid.cx + solid.cy * solid.cy))) {
         md.mass = m;
+        md.center.Set(float(solid.cx), float(solid.cy));
+        md.I = 0;
     } else {
-        md.mass = m;
-        md.center.SetZero();
-        md.I = m * 0.1f;
+        // The fixtures weigh nothing but here, so that Box2D's own recounts (a new fixture, a
+        // change of type or of rotation) never meet such a body.
+        setSolidDensity(b, 1);
+        b.body->ResetMassData();
+        setSolidDensity(b, 0);
+        b.body->GetMassData(&md);
+        if (md.mass > 0) {
+            md.I *= m / md.mass;
+            md.mass = m;
+        } else {
+            md.mass = m;
+            md.center.SetZero();
+            md.I = m * 0.1f;
+        }
     }
     b.body->SetMassData(&md);
 }
@@ -334,17 +433,19 @@ void physics_detail::World::applyBodySettings(BodyRecord& b) {
         markChanged(b);
         updateMass(b);
     }
-    if (rb.gravityScale != b.gravityScale) {
+    if (settingChanged(rb.gravityScale, b.gravityScale)) {
         b.gravityScale = rb.gravityScale;
-        body.SetGravityScale(b.gravityScale);
+        body.SetGravityScale(guardSetting(b, "gravityScale", rb.gravityScale, -limits::kMaxGravityScale,
+                                          limits::kMaxGravityScale, 1));
         body.SetAwake(true);
     }
-    if (float drag = std::max(0.0f, rb.linearDrag); drag != b.linearDrag) {
-        b.linearDrag = drag;
-        body.SetLinearDamping(drag);
+    if (settingChanged(rb.linearDrag, b.linearDrag)) {
+        b.linearDrag = rb.linearDrag;
+        body.SetLinearDamping(guardSetting(b, "linearDrag", rb.linearDrag, 0, limits::kMaxDrag, 0));
     }
-    if (rb.mass != b.mass) {
+    if (settingChanged(rb.mass, b.mass)) {
         b.mass = rb.mass;
+        guardSetting(b, "mass", rb.mass, limits::kMinMass, limits::kMaxMass, 1);
         updateMass(b);
     }
     if (rb.freezeRotation != b.freezeRotation) {
@@ -352,6 +453,30 @@ void physics_detail::World::applyBodySettings(BodyRecord& b) {
         body.SetFixedRotation(b.freezeRotation);
         updateMass(b);
     }
+}
+
+void physics_detail::World::guardPose(BodyRecord& b, b2Vec2& position, float& angle) {
+    b2Vec2 asked = position;
+    position.Set(limits::clampTo(position.x, limits::kMaxCoordinate), limits::clampTo(position.y, limits::kMaxCoordinate));
+    bool clamped = !(position == asked);
+    if (clamped && !b.placeClamped)
+        engine.log().warning("the body of \"" + b.object->path() + "\" was sent to " + vectorText(asked) +
+                             ", beyond the physics' limits (within " + limits::numberText(limits::kMaxCoordinate) +
+                             " units of the origin); it stays at " + vectorText(position));
+    b.placeClamped = clamped;
+    constexpr float kTurn = 6.28318530718f;
+    if (!std::isfinite(angle)) angle = 0;
+    else if (std::fabs(angle) > limits::kMaxRotation * kDegToRad) angle = std::fmod(angle, kTurn);
+}
+
+float physics_detail::World::guardSetting(const BodyRecord& b, const char* field, float v, float min, float max,
+                                          float fallback) {
+    float kept = std::isnan(v) ? fallback : std::clamp(v, min, max);
+    if (!(kept == v))
+        engine.log().warning("Rigidbody2D on \"" + b.object->path() + "\": " + field + " " + limits::numberText(v) +
+                             " is beyond the physics' limits (" + limits::numberText(min) + " to " +
+                             limits::numberText(max) + "); the body takes " + limits::numberText(kept));
+    return kept;
 }
 
 void physics_detail::World::setLayer(ColliderRecord& c, int layer) {

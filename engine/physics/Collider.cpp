@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/content/ContentLimits.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
@@ -13,9 +14,14 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(Collider)
 ENGINE_REGISTER_COMPONENT(BoxCollider2D)
 
+namespace {
+std::string checkSize(const Vec2& s) { return limits::checkBoxSize(s); }
+std::string checkOffset(const Vec2& o) { return limits::checkPlace(o); }
+}  // namespace
+
 void Collider::describe(TypeBuilder<Collider>& type) {
-    type.field("size", &Collider::size)
-        .field("offset", &Collider::offset)
+    type.field("size", &Collider::size, &checkSize)
+        .field("offset", &Collider::offset, &checkOffset)
         .field("isTrigger", &Collider::isTrigger)
         .operation("setTrigger", &Collider::setTrigger)
         .operation("setSize", &Collider::setSize)

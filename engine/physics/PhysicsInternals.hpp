@@ -35,6 +35,7 @@ struct ColliderRecord {
     Vec3 scale{1, 1, 1};
     unsigned version = 0;  // transform version, for colliders on a child of the body's object
     std::size_t index = 0;  // in World::colliders
+    bool boxRefused = false;  // a box was left out as beyond the limits (said once in the log)
 };
 
 /// A Box2D body: a Rigidbody2D's, or the static body of a collider with no body above it.
@@ -51,6 +52,7 @@ struct BodyRecord {
     float gravityScale = 1, linearDrag = 0, mass = 1;
     bool freezeRotation = true;
     std::size_t index = 0;  // in World::bodies
+    bool placeClamped = false;  // its place was beyond the limits (said once until it is back)
 };
 
 /// One side of a contact, as kept until the contact is delivered. The pointers stay valid for
@@ -173,6 +175,12 @@ struct World : b2ContactListener, b2ContactFilter {
     void destroyFixtures(ColliderRecord& c);
     void updateMass(BodyRecord& b);
     void applyBodySettings(BodyRecord& b);
+    /// The pose a body may take: its place within the limits, its angle a finite number of
+    /// turns. Says in the log when it had to change it.
+    void guardPose(BodyRecord& b, b2Vec2& position, float& angle);
+    /// A body setting within [min, max] (`fallback` for one that is not a number), said in the
+    /// log when it had to change it.
+    float guardSetting(const BodyRecord& b, const char* field, float v, float min, float max, float fallback);
     void setLayer(ColliderRecord& c, int layer);
     void objectLayerChanged(GameObject& object);
     void applyTrigger(ColliderRecord& c);

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/ContentLimits.hpp"
+
 namespace engine {
 
 PhysicsLayers::PhysicsLayers() {
@@ -68,10 +70,16 @@ bool PhysicsLayers::apply(const nlohmann::json& doc, std::vector<std::string>& p
         if (key != "gravity" && key != "layers" && key != "ignore") problems.push_back("unknown key \"" + key + "\"");
 
     if (auto g = doc.find("gravity"); g != doc.end()) {
-        if (g->is_array() && g->size() == 2 && (*g)[0].is_number() && (*g)[1].is_number())
-            gravity = {(*g)[0].get<float>(), (*g)[1].get<float>()};
-        else
+        if (g->is_array() && g->size() == 2 && (*g)[0].is_number() && (*g)[1].is_number()) {
+            Vec2 asked{(*g)[0].get<float>(), (*g)[1].get<float>()};
+            if (limits::clampTo(asked, limits::kMaxAcceleration) == asked)
+                gravity = asked;
+            else
+                problems.push_back("\"gravity\" must be within " + limits::numberText(limits::kMaxAcceleration) +
+                                   " units per second squared each way, not " + g->dump());
+        } else {
             problems.push_back("\"gravity\" must be [x, y]");
+        }
     }
 
     if (auto l = doc.find("layers"); l != doc.end()) {

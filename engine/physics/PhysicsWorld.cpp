@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/content/ContentLimits.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/PhysicsInternals.hpp"
 
@@ -67,6 +68,13 @@ Vec2 PhysicsWorld::gravity() const {
 }
 
 void PhysicsWorld::setGravity(Vec2 g) {
+    if (Vec2 kept = limits::clampTo(g, limits::kMaxAcceleration); !(kept == g)) {
+        impl_->engine.log().warning("a gravity of [" + limits::numberText(g.x) + ", " + limits::numberText(g.y) +
+                                    "] is beyond the physics' limits (" + limits::numberText(limits::kMaxAcceleration) +
+                                    " units per second squared each way); the world takes [" +
+                                    limits::numberText(kept.x) + ", " + limits::numberText(kept.y) + "]");
+        g = kept;
+    }
     impl_->layers.gravity = g;
     impl_->world.SetGravity(b2Vec2(g.x, g.y));
     for (auto& b : impl_->bodies) b->body->SetAwake(true);

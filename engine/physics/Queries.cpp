@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/content/ContentLimits.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/PhysicsInternals.hpp"
 
@@ -65,9 +66,17 @@ bool sceneOrderBefore(const Engine& engine, const Collider& a, const Collider& b
     return indexAmongSiblings(engine, x) < indexAmongSiblings(engine, y);
 }
 
+/// A point the world can be asked about: a farther one would overflow Box2D's distances.
+bool askable(Vec2 p) {
+    return std::fabs(p.x) <= 2 * limits::kMaxCoordinate && std::fabs(p.y) <= 2 * limits::kMaxCoordinate;
+}
+
 b2PolygonShape queryBox(Vec2 center, Vec2 size) {
     b2PolygonShape box;
-    float hx = std::max(0.005f, std::fabs(size.x) * 0.5f), hy = std::max(0.005f, std::fabs(size.y) * 0.5f);
+    // Wider than the whole world asks no more than the whole world.
+    constexpr float kMostHalf = 2 * limits::kMaxCoordinate;
+    float hx = std::clamp(std::fabs(size.x) * 0.5f, 0.005f, kMostHalf);
+    float hy = std::clamp(std::fabs(size.y) * 0.5f, 0.005f, kMostHalf);
     box.SetAsBox(hx, hy, b2Vec2(center.x, center.y), 0);
     return box;
 }
@@ -77,6 +86,7 @@ b2PolygonShape queryBox(Vec2 center, Vec2 size) {
 Collider* PhysicsWorld::pick(Vec2 p, std::uint32_t layerMask) {
     physics_detail::World& w = *impl_;
     w.syncForQuery();
+    if (!askable(p)) return nullptr;
     b2Vec2 point(p.x, p.y);
     b2AABB aabb;
     aabb.lowerBound = point - b2Vec2(0.001f, 0.001f);
@@ -104,6 +114,8 @@ namespace {
 // list (not yet in world order): the queries a game asks every frame make no allocation.
 void overlapping(physics_detail::World& w, Vec2 center, Vec2 size, std::uint32_t layerMask, bool includeTriggers) {
     w.syncForQuery();
+    w.scratchHits.clear();
+    if (!askable(center)) return;
     b2PolygonShape box = queryBox(center, size);
     b2Transform identity;
     identity.SetIdentity();
@@ -148,7 +160,8 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, st
     w.syncForQuery();
     RaycastHit hit;
     Vec2 d = direction.normalized();
-    if (d == Vec2{} || !(distance >= 0)) return hit;
+    if (d == Vec2{} || !(distance >= 0) || !askable(origin)) return hit;
+    distance = std::min(distance, 4 * limits::kMaxCoordinate);  // across the whole world
     auto accept = [&](const ColliderRecord& r) { return w.inMask(r, layerMask) && (hitTriggers || !r.trigger); };
 
     // A ray that starts inside a collider hits it at once.
@@ -193,6 +206,7 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, st
     std::function<bool(const ColliderRecord&)> acceptFn = accept;
     Ray ray(acceptFn);
     b2Vec2 end = o + distance * b2Vec2(d.x, d.y);
+    if (!((end - o).LengthSquared() > 0)) return hit;  // too short to go anywhere; Box2D asserts on it
     w.world.RayCast(&ray, o, end);
     if (!ray.best) return hit;
     hit.collider = ray.best->collider;

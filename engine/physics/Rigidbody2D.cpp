@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody2D.hpp"
 
+#include "engine/content/ContentLimits.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/PhysicsInternals.hpp"
@@ -8,11 +9,17 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Rigidbody2D)
 
+namespace {
+std::string checkGravityScale(const float& g) { return limits::checkRange(g, -limits::kMaxGravityScale, limits::kMaxGravityScale); }
+std::string checkDrag(const float& d) { return limits::checkRange(d, 0, limits::kMaxDrag); }
+std::string checkMass(const float& m) { return limits::checkRange(m, limits::kMinMass, limits::kMaxMass); }
+}  // namespace
+
 void Rigidbody2D::describe(TypeBuilder<Rigidbody2D>& type) {
     type.field("bodyType", &Rigidbody2D::bodyType)
-        .field("gravityScale", &Rigidbody2D::gravityScale)
-        .field("linearDrag", &Rigidbody2D::linearDrag)
-        .field("mass", &Rigidbody2D::mass)
+        .field("gravityScale", &Rigidbody2D::gravityScale, &checkGravityScale)
+        .field("linearDrag", &Rigidbody2D::linearDrag, &checkDrag)
+        .field("mass", &Rigidbody2D::mass, &checkMass)
         .field("freezeRotation", &Rigidbody2D::freezeRotation)
         .readable("velocity", &Rigidbody2D::velocity)
         .readable("position", &Rigidbody2D::position)
@@ -46,18 +53,49 @@ Vec2 Rigidbody2D::velocity() const {
     return {v.x, v.y};
 }
 
+/// A velocity within the limits, said in the log when it had to change.
+Vec2 Rigidbody2D::guardVelocity(Vec2 v, const char* what) const {
+    Vec2 kept = limits::clampTo(v, limits::kMaxSpeed);
+    if (!(kept == v))
+        engine().log().warning("Rigidbody2D on \"" + gameObject().path() + "\": " + what + " [" + limits::numberText(v.x) +
+                               ", " + limits::numberText(v.y) + "] is beyond the physics' limits (" +
+                               limits::numberText(limits::kMaxSpeed) + " units per second each way); it moves at [" +
+                               limits::numberText(kept.x) + ", " + limits::numberText(kept.y) + "]");
+    return kept;
+}
+
 void Rigidbody2D::setVelocity(Vec2 v) {
+    v = guardVelocity(v, "a velocity of");
     if (body_) body_->body->SetLinearVelocity(b2Vec2(v.x, v.y));
     else pendingVelocity_ = v;
 }
 
 void Rigidbody2D::addImpulse(Vec2 impulse) {
-    if (body_) body_->body->ApplyLinearImpulseToCenter(b2Vec2(impulse.x, impulse.y), true);
-    else if (bodyType == BodyType::Dynamic && mass > 0) pendingVelocity_ += impulse * (1.0f / mass);
+    if (body_) {
+        // As Box2D applies it, with the velocity it gives kept within the limits.
+        b2Body& b = *body_->body;
+        if (b.GetType() != b2_dynamicBody) return;
+        b2Vec2 v = b.GetLinearVelocity() + (1.0f / b.GetMass()) * b2Vec2(impulse.x, impulse.y);
+        Vec2 kept = guardVelocity({v.x, v.y}, "an impulse gives it a velocity of");
+        b.SetAwake(true);
+        b.SetLinearVelocity(b2Vec2(kept.x, kept.y));
+    } else if (bodyType == BodyType::Dynamic && mass > 0) {
+        pendingVelocity_ = guardVelocity(pendingVelocity_ + impulse * (1.0f / mass), "an impulse gives it a velocity of");
+    }
 }
 
 void Rigidbody2D::addForce(Vec2 force) {
-    if (body_) body_->body->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+    if (!body_) return;
+    b2Body& b = *body_->body;
+    if (b.GetType() != b2_dynamicBody) return;  // Box2D moves only dynamic bodies by forces
+    float most = b.GetMass() * limits::kMaxAcceleration;
+    Vec2 kept = limits::clampTo(force, most);
+    if (!(kept == force))
+        engine().log().warning("Rigidbody2D on \"" + gameObject().path() + "\": a force of [" + limits::numberText(force.x) +
+                               ", " + limits::numberText(force.y) + "] is beyond the physics' limits (" +
+                               limits::numberText(limits::kMaxAcceleration) + " units per second squared each way); it takes [" +
+                               limits::numberText(kept.x) + ", " + limits::numberText(kept.y) + "]");
+    b.ApplyForceToCenter(b2Vec2(kept.x, kept.y), true);
 }
 
 void Rigidbody2D::setKinematic(bool kinematic) { setBodyType(kinematic ? BodyType::Kinematic : BodyType::Dynamic); }

@@ -56,6 +56,7 @@ public:
 
 private:
     friend struct physics_detail::World;
+    Vec2 guardVelocity(Vec2 v, const char* what) const;
     physics_detail::BodyRecord* body_ = nullptr;  // owned by PhysicsWorld
     Vec2 pendingVelocity_{};                      // set before the body existed
 };

@@ -2,6 +2,7 @@
 // transforms.
 #include <cmath>
 
+#include "engine/content/ContentLimits.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/PhysicsInternals.hpp"
 
@@ -43,6 +44,7 @@ void physics_detail::World::syncBody(BodyRecord& b) {
         Vec3 p = t.position();
         b2Vec2 pos(p.x, p.y);
         float angle = t.rotation() * kDegToRad;
+        guardPose(b, pos, angle);
         if (pos != b.body->GetPosition() || angle != b.body->GetAngle()) {
             b.body->SetTransform(pos, angle);
             if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
@@ -90,6 +92,14 @@ void physics_detail::World::writeBack() {
         bool moved = p != b.syncedPosition;
         bool turned = !b.freezeRotation && a != b.syncedAngle;
         if (!moved && !turned) continue;
+        if (std::fabs(p.x) > limits::kMaxCoordinate || std::fabs(p.y) > limits::kMaxCoordinate) {
+            // Flown out of every level (a fall with nothing below): it stops at the edge.
+            b2Vec2 edge = p;
+            float angle = a;
+            guardPose(b, edge, angle);
+            b.body->SetTransform(edge, angle);
+            b.body->SetLinearVelocity(b2Vec2(0, 0));
+        }
         Transform& t = b.object->transform();
         unsigned before = t.version();
         if (moved) t.setPosition(Vec3{p.x, p.y, t.position().z});

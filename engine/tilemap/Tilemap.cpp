@@ -1,6 +1,7 @@
 #include "engine/tilemap/Tilemap.hpp"
 
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/content/ContentLimits.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/tilemap/TilemapCollider.hpp"
@@ -9,9 +10,21 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Tilemap)
 
+namespace {
+// Fewer pixels than this to a unit would make a tile wider than any level.
+constexpr float kMinPixelsPerUnit = 0.01f;
+constexpr float kMaxPixelsPerUnit = 1e5f;
+
+std::string checkPixelsPerUnit(const float& ppu) {
+    if (ppu == 0 || (ppu >= kMinPixelsPerUnit && ppu <= kMaxPixelsPerUnit)) return {};
+    return "must be 0 (one tile a unit) or from " + limits::numberText(kMinPixelsPerUnit) + " to " +
+           limits::numberText(kMaxPixelsPerUnit) + ", not " + limits::numberText(ppu);
+}
+}  // namespace
+
 void Tilemap::describe(TypeBuilder<Tilemap>& type) {
     type.field("map", &Tilemap::map)
-        .field("pixelsPerUnit", &Tilemap::pixelsPerUnit)
+        .field("pixelsPerUnit", &Tilemap::pixelsPerUnit, &checkPixelsPerUnit)
         .field("sortingOrder", &Tilemap::sortingOrder)
         .field("color", &Tilemap::color)
         .field("layer", &Tilemap::layer)

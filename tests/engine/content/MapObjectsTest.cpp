@@ -266,6 +266,25 @@ TEST(MapObjects, MalformedObjectsAreRefusedNamingTheMapAndTheObject) {
         {"an ellipse", [](auto& m) { tiledObject(m, 2)["ellipse"] = true; }, "\"Level/Markers/Zone\"",
          "an ellipse cannot be placed"},
         {"a flat rectangle", [](auto& m) { tiledObject(m, 2)["height"] = 0; }, "\"Level/Markers/Zone\"", "no area"},
+        {"a polygon", [](auto& m) { tiledObject(m, 2)["polygon"] = {{{"x", 0}, {"y", 0}}, {{"x", 5}, {"y", 0}}}; },
+         "\"Level/Markers/Zone\"", "Tiled object id 2: a polygon cannot be placed"},
+        {"a polyline", [](auto& m) { tiledObject(m, 2)["polyline"] = {{{"x", 0}, {"y", 0}}, {{"x", 0}, {"y", 0}}}; },
+         "\"Level/Markers/Zone\"", "Tiled object id 2: a polyline cannot be placed"},
+        // Finite but far beyond any level: the physics would get boxes it cannot hold.
+        {"a rectangle far away", [](auto& m) { tiledObject(m, 2)["x"] = 3e38; }, "\"Level/Markers/Zone\"",
+         "Tiled object id 2: its place, in tiles: coordinates must be within 1e+06 units of the origin, not [9.375e+36, 2]"},
+        {"a point far away", [](auto& m) { tiledObject(m, 1)["y"] = -1e30; }, "\"Level/Markers/Spawn\"",
+         "Tiled object id 1: its place, in tiles"},
+        {"a huge rectangle", [](auto& m) { tiledObject(m, 2)["width"] = 1e30; }, "\"Level/Markers/Zone\"",
+         "Tiled object id 2: its size, in tiles: a box's sides must be above 0 and at most 100000 units, not [3.125e+28, 1]"},
+        {"a rotation of many turns", [](auto& m) { tiledObject(m, 2)["rotation"] = 1e20; }, "\"Level/Markers/Zone\"",
+         "Tiled object id 2: a rotation must be within 36000 degrees"},
+        {"a box size set by a property",
+         [](auto& m) {
+             tiledObject(m, 2)["properties"].push_back(
+                 {{"name", "BoxCollider2D.size"}, {"type", "class"}, {"value", {{"x", 2}, {"y", 1e30}}}});
+         },
+         "\"Level/Markers/Zone\"", "BoxCollider2D.size: a box's sides must be above 0 and at most 100000 units"},
         {"a Tiled template", [](auto& m) { tiledObject(m, 1)["template"] = "spawn.tx"; }, "\"Level/Markers/Spawn\"",
          "detach it"},
         {"a name with a slash", [](auto& m) { tiledObject(m, 1)["name"] = "Spawn/1"; }, "\"Level/Markers/Spawn/1\"",

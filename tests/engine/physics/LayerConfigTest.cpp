@@ -48,6 +48,7 @@ TEST(PhysicsLayers, AMalformedFileIsReportedByName) {
         {"{\"layers\": {\"8\": \"Player\"", "not valid JSON"},
         {"[1, 2]", "expected an object"},
         {"{\"gravity\": [0]}", "\"gravity\" must be [x, y]"},
+        {"{\"gravity\": [0, -1e30]}", "\"gravity\" must be within 1e+06 units per second squared each way"},
         {"{\"layers\": {\"40\": \"Far\"}}", "\"40\" is not a layer number"},
         {"{\"layers\": {\"8\": \"A\", \"9\": \"A\"}}", "given to layers 8 and 9"},
         {"{\"ignore\": [[\"Default\", \"Nobody\"]]}", "no layer named \"Nobody\""},

@@ -15,8 +15,10 @@ TEST(ShippedContent, EverySceneOfTheCatalogueLoadsAndRunsAFewFrames) {
         t->log().clear();
         ASSERT_TRUE(t->loadSceneNow(entry.name)) << t->log().lines().back().text;
         t.frames(3);
-        for (const auto& line : t->log().lines())
+        for (const auto& line : t->log().lines()) {
             EXPECT_NE(line.level, engine::Log::Level::Error) << line.text;
+            EXPECT_EQ(line.text.find("beyond the physics' limits"), std::string::npos) << line.text;
+        }
     }
 }
 

@@ -47,50 +47,57 @@ bool settingChanged(float now, float applied) { return now != applied && !(std::
 std::string vectorText(b2Vec2 v) { return "[" + limits::numberText(v.x) + ", " + limits::numberText(v.y) + "]"; }
 
 /// Mass, centre and inertia about the centre of a body's solid fixtures at density 1, worked
-/// out in double: Box2D's own sum, in float about the body's origin, loses the inertia of a
-/// box far from it and then asserts on what is left.
+/// out in double, where Box2D's own float sum about the body's origin can lose the inertia.
 struct SolidMass {
     double mass = 0, cx = 0, cy = 0, inertia = 0;
 };
 
-SolidMass solidMass(const std::vector<ColliderRecord*>& colliders) {
-    struct Piece {
-        double mass, cx, cy, inertia;  // inertia about its own centroid
-    };
-    std::vector<Piece> pieces;
-    SolidMass out;
-    for (const ColliderRecord* c : colliders) {
-        if (c->trigger) continue;
-        for (const b2Fixture* f : c->fixtures) {
-            const auto* shape = static_cast<const b2PolygonShape*>(f->GetShape());
-            int n = shape->m_count;
-            // About the first vertex, then moved to the centroid.
-            double ox = shape->m_vertices[0].x, oy = shape->m_vertices[0].y;
-            double area = 0, sx = 0, sy = 0, inertia = 0;
-            for (int i = 1; i + 1 < n; ++i) {
-                double ax = shape->m_vertices[i].x - ox, ay = shape->m_vertices[i].y - oy;
-                double bx = shape->m_vertices[i + 1].x - ox, by = shape->m_vertices[i + 1].y - oy;
-                double d = ax * by - ay * bx;
-                double a = 0.5 * d;
-                area += a;
-                sx += a * (ax + bx) / 3;
-                sy += a * (ay + by) / 3;
-                inertia += d / 12 * (ax * ax + bx * ax + bx * bx + ay * ay + by * ay + by * by);
-            }
-            if (!(area > 0)) continue;
-            double gx = sx / area, gy = sy / area;
-            pieces.push_back({area, ox + gx, oy + gy, inertia - area * (gx * gx + gy * gy)});
-            out.mass += area;
-            out.cx += area * (ox + gx);
-            out.cy += area * (oy + gy);
-        }
+/// One convex polygon's area, centroid and inertia about its centroid.
+SolidMass polygonMass(const b2PolygonShape& shape) {
+    // About the first vertex, then moved to the centroid.
+    double ox = shape.m_vertices[0].x, oy = shape.m_vertices[0].y;
+    SolidMass p;
+    double sx = 0, sy = 0, inertia = 0;
+    for (int i = 1; i + 1 < shape.m_count; ++i) {
+        double ax = shape.m_vertices[i].x - ox, ay = shape.m_vertices[i].y - oy;
+        double bx = shape.m_vertices[i + 1].x - ox, by = shape.m_vertices[i + 1].y - oy;
+        double d = ax * by - ay * bx;
+        p.mass += 0.5 * d;
+        sx += 0.5 * d * (ax + bx) / 3;
+        sy += 0.5 * d * (ay + by) / 3;
+        inertia += d / 12 * (ax * ax + bx * ax + bx * bx + ay * ay + by * ay + by * by);
     }
-    if (!(out.mass > 0)) return {};
-    out.cx /= out.mass;
-    out.cy /= out.mass;
-    for (const Piece& p : pieces) {
-        double dx = p.cx - out.cx, dy = p.cy - out.cy;
-        out.inertia += p.inertia + p.mass * (dx * dx + dy * dy);
+    if (!(p.mass > 0)) return {};
+    double gx = sx / p.mass, gy = sy / p.mass;
+    p.cx = ox + gx;
+    p.cy = oy + gy;
+    p.inertia = inertia - p.mass * (gx * gx + gy * gy);
+    return p;
+}
+
+SolidMass solidMass(const std::vector<ColliderRecord*>& colliders) {
+    // Two passes, the centre first, so that nothing is allocated.
+    SolidMass out;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const ColliderRecord* c : colliders) {
+            if (c->trigger) continue;
+            for (const b2Fixture* f : c->fixtures) {
+                SolidMass p = polygonMass(*static_cast<const b2PolygonShape*>(f->GetShape()));
+                if (pass == 0) {
+                    out.mass += p.mass;
+                    out.cx += p.mass * p.cx;
+                    out.cy += p.mass * p.cy;
+                } else {
+                    double dx = p.cx - out.cx, dy = p.cy - out.cy;
+                    out.inertia += p.inertia + p.mass * (dx * dx + dy * dy);
+                }
+            }
+        }
+        if (pass == 0) {
+            if (!(out.mass > 0)) return {};
+            out.cx /= out.mass;
+            out.cy /= out.mass;
+        }
     }
     return out;
 }

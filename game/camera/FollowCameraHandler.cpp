@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/camera/FollowCamera.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "game/core/Game.hpp"
@@ -20,7 +21,8 @@ void FollowCameraHandler::describe(engine::TypeBuilder<FollowCameraHandler>& typ
         .field("coroutineIsRunning", &F::coroutineIsRunning)
         .operation("followGameObject", &F::followGameObject)
         .operation("changeGameObjectToFollowByName", &F::changeGameObjectToFollowByName)
-        .operation("temporaryFollowCameraSpeed", &F::temporaryFollowCameraSpeed);
+        .operation("temporaryFollowCameraSpeed", &F::temporaryFollowCameraSpeed)
+        .operation("cutToTarget", &F::cutToTarget);
 }
 
 void FollowCameraHandler::awake() {
@@ -55,6 +57,12 @@ void FollowCameraHandler::update() {
 
 void FollowCameraHandler::jumpToTarget() {
     if (engine::GameObject* target = gameObjectToFollow.get()) transform().setPosition(target->transform().position());
+}
+
+void FollowCameraHandler::cutToTarget() {
+    jumpToTarget();
+    for (engine::FollowCamera* camera : engine().findAll<engine::FollowCamera>())
+        if (camera->follow.get() == &gameObject()) camera->snapToTarget();
 }
 
 // Deactivation ends a raised period's routine before it can restore the speed.

@@ -26,6 +26,9 @@ public:
     /// One step towards the watched object, never past it; z stays 0.
     void followGameObject();
     void changeGameObjectToFollow(engine::GameObject* obj) { gameObjectToFollow = obj; }
+    /// For a watched object that was teleported (a respawn, a passage): the target and every
+    /// follow camera on it are on it at the next camera step, with no pan from where they were.
+    void cutToTarget();
     /// The same by object path, for content and scripts.
     void changeGameObjectToFollowByName(const std::string& path);
     /// Raises the speed to `temporarySpeed` for `time` seconds of game time; a request while a

@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/Physics.hpp"
 #include "game/audio/SoundManager.hpp"
+#include "game/camera/FollowCameraHandler.hpp"
 #include "game/core/Game.hpp"
 #include "game/finale/ForeverRunController.hpp"
 #include "game/input/InputController.hpp"
@@ -330,6 +331,8 @@ engine::Routine PlayerController::restartPlayerAfterDeath(float time) {
     if (game) {
         engine::Vec2 respawn = game->RespawnPosition;
         transform().setPosition(engine::Vec3{respawn, 0});
+        // A respawn is a teleport: the view is on the player at once, not panning for seconds.
+        if (FollowCameraHandler* camera = game->followCameraHandler.get()) camera->cutToTarget();
         game->resetPlayerPosition();
         game->resetScenarioObject();
     }

@@ -8,6 +8,7 @@
 #include "engine/core/TypeRegistry.hpp"
 #include "game/audio/MusicManager.hpp"
 #include "game/camera/ConfinerController.hpp"
+#include "game/camera/FollowCameraHandler.hpp"
 #include "game/camera/ParallaxController.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/ScenarioData.hpp"
@@ -304,6 +305,8 @@ engine::Routine SceneManagementController::executeFadeInTheSameScene(engine::Ref
             player->transform().setPosition(engine::Vec3{game->RespawnPosition, 0});
             // Arrived: no walking back to the target tapped before the passage.
             game->resetPlayerPosition();
+            // Seen as it fades back in: no pan across the level from the door.
+            if (FollowCameraHandler* camera = game->followCameraHandler.get()) camera->cutToTarget();
         } else
             engine().log().warning("SceneManagementController: no player to move through \"" + door + "\"");
         if (ParallaxController* p = game->parallax.get()) startRoutine(p->delayPositionParallax(0.1f));

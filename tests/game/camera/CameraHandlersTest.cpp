@@ -10,6 +10,8 @@
 #include "game/camera/ShakeCamera.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/SaveSystem.hpp"
+#include "game/player/PlayerController.hpp"
+#include "game/player/PlayerHealthController.hpp"
 #include "tests/game/scenes/TransitionFixtures.hpp"
 
 using namespace game;
@@ -235,6 +237,44 @@ TEST(ConfinerOfTheTutorial, TheSavesOfANewGameNameTheConfinerTheCameraIsIn) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->respawnPosition, hub.RespawnPosition);
     EXPECT_EQ(saved->Confiner, "Confiner");
+}
+
+// A teleport of the player (the respawn after a death, a passage inside the scene) puts the view
+// on the player in the frame it happens, not after a pan across the level.
+TEST(CameraOfTheTutorial, ARespawnOrAPassageShowsThePlayerAtOnce) {
+    struct Case {
+        const char* what;
+        bool death;
+    };
+    for (Case c : {Case{"respawn", true}, Case{"passage", false}}) {
+        SCOPED_TRACE(c.what);
+        testing_support::TestEngine t(GAME_CONTENT_DIR);
+        ASSERT_TRUE(t->loadSceneNow("Tutorial"));
+        t.frames(30);
+        Game& hub = *Game::find(*t);
+        PlayerController& player = *hub.player;
+        auto& vcam = *t->find("CameraRig/CM vcam1")->getComponent<engine::FollowCamera>();
+        // In the first stretch, far from where either teleport lands, the camera settled there.
+        player.transform().setPosition(engine::Vec3{20, player.transform().position().y, 0});
+        hub.resetPlayerPosition();
+        t.seconds(6);
+        ASSERT_NEAR(vcam.transform().position().x, 20, 0.1f);
+
+        if (c.death) {
+            player.playerHasDamaged(false, player.getComponent<PlayerHealthController>()->Life);
+            while (player.health->isPlayerDead()) t.frames(1);
+        } else {
+            hub.setTransition(*t->find("Level/Passagem A"));
+            engine::Vec2 from = player.transform().position().xy();
+            while (player.transform().position().xy() == from) t.frames(1);
+        }
+        engine::Vec2 at = player.transform().position().xy();
+        ASSERT_GT(std::abs(at.x - 20), 15) << "the teleport lands far from where the player was";
+        float now = vcam.transform().position().x;
+        t.seconds(3);
+        EXPECT_NEAR(now, vcam.transform().position().x, 0.05f) << "the view was where it settles";
+        EXPECT_LT(std::abs(now - at.x), vcam.orthographicSize * 16.0f / 9.0f) << "the player is in view";
+    }
 }
 
 TEST_F(CameraHandlers, TheConfinerLooksForTheCameraOnlyInLevels) {

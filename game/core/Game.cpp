@@ -196,6 +196,7 @@ void Game::awake() {
 
 void Game::update() {
     if (isCopy_) return;
+    played_ = true;
     if (engine().focusLost()) onWindowFocusLost();
     updateLifeInfoOnScreen();
     mirrorObjectClicked();

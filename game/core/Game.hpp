@@ -113,6 +113,9 @@ public:
 
     // scene and level
     const std::string& LevelActiveName() const;
+    /// True while the scene the hub came with is starting, before any frame of play: a scene
+    /// opened by name, not reached through a door, a save or the menu.
+    bool isFirstSceneStarting() const { return !played_; }
     void LoadLevel(const std::string& level);
     /// Waits `num` seconds of real time (it runs while paused too), then reloads the active scene.
     engine::Routine RestartLevel(float num);
@@ -249,6 +252,7 @@ private:
     const engine::Text* lifeTextShown_ = nullptr;
     std::string lifeLine_;
     bool isCopy_ = false;
+    bool played_ = false;
     static constexpr const char* display = "{0} FPS";
 };
 

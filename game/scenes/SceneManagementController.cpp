@@ -19,6 +19,7 @@
 #include "game/scenes/MenuHandler.hpp"
 #include "game/scenes/PauseHandler.hpp"
 #include "game/scenes/SceneNames.hpp"
+#include "game/scenes/TransitionObject.hpp"
 #include "game/ui/SaveSlotButtons.hpp"
 
 namespace game {
@@ -82,6 +83,7 @@ void SceneManagementController::awake() {
 }
 
 void SceneManagementController::start() {
+    placeArrivalOfDirectStart();
     if (game && scenes::savesAtSceneStart(engine().activeSceneName())) game->Savegame();
     pause = getComponent<PauseHandler>();
     confiner = getComponent<ConfinerController>();
@@ -246,6 +248,29 @@ void SceneManagementController::restoreConfinerByName() {
     if (!confiner->applyConfinerNamed(game->ConfinerInUse))
         engine().log().warning("SceneManagementController: no confiner named \"" + game->ConfinerInUse +
                                "\" in List_Of_Confiners");
+}
+
+// A scene opened by name has no door or save to say where the player comes in, and the hub's
+// start point is the Tutorial's, which may lie outside this level's first view. Such a start
+// comes in as if out of the first passage that leads into the camera's starting confiner.
+void SceneManagementController::placeArrivalOfDirectStart() {
+    if (!game || !game->isFirstSceneStarting()) return;
+    auto* fence = getComponent<ConfinerController>();
+    engine::FollowCamera* camera = fence ? fence->confiner.get() : nullptr;
+    engine::Rect view;
+    if (!camera || !camera->confinerBounds(view)) return;
+    auto inside = [&](engine::Vec2 p) {
+        return p.x >= view.min.x && p.x <= view.max.x && p.y >= view.min.y && p.y <= view.max.y;
+    };
+    if (inside(game->RespawnPosition)) return;
+    for (std::size_t i = 0; i < Transitions.size() && i < PlacesToRespawn.size(); ++i) {
+        const engine::GameObject* door = Transitions[i].get();
+        const auto* kind = door ? door->getComponent<TransitionObject>() : nullptr;
+        // The arrival of a door to another scene lies in that scene.
+        if (!kind || kind->isInAnotherScene || !inside(PlacesToRespawn[i])) continue;
+        game->RespawnPosition = PlacesToRespawn[i];
+        return;
+    }
 }
 
 void SceneManagementController::transitionBetweenLevels(engine::GameObject& Transition) {

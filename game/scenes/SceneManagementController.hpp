@@ -131,6 +131,7 @@ private:
     /// Index of the door in `Transitions`, or -1.
     int transitionIndex(const engine::GameObject& door) const;
     void restoreConfinerByName();
+    void placeArrivalOfDirectStart();
     bool inMenu() const;
 };
 

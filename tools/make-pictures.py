@@ -400,10 +400,10 @@ def level():
     save(states("level/equipment", ((), ()), (("broken",), ("intact",))), "equipment.png")
     pads = states("level/rhythm_pads", ((), ()), (("lit",), ("dim",)))
     save(sheet([[pads.crop((0, 0, 256, 64))], [pads.crop((256, 0, 512, 64))]], 256, 64, 1), "rhythm_pads.png")
-    # The elevator: shut, opening by thirds, open; the call button lit in all but the first.
+    # The elevator: shut, opening by thirds, open.
     lift = Rig("level/elevator")
-    frames = [lift.pose(show=["called"] if k else [], attrs={"left": {"transform": "translate(%.2f 0)" % (-30 * k / 3)},
-                                                               "right": {"transform": "translate(%.2f 0)" % (30 * k / 3)}})
+    frames = [lift.pose(attrs={"left": {"transform": "translate(%.2f 0)" % (-30 * k / 3)},
+                               "right": {"transform": "translate(%.2f 0)" % (30 * k / 3)}})
               for k in range(4)]
     save(sheet([frames], 96, 144, 4), "elevator.png")
 

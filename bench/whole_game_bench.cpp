@@ -16,8 +16,9 @@
 
 namespace {
 
-/// Argument 1: as the executable plays headless, each save on disk before the next frame (the
-/// disk's syncs count); 0: the writer's thread left to write beside the frames, the game alone.
+/// Argument 1: as the executable plays headless, the saving mark's question about a save waits
+/// until it is on disk (the disk's syncs count where they hold the frames up); 0: the writer's
+/// thread left to write beside the frames and answer at once, the game alone.
 void BM_WholeGamePlaythrough(benchmark::State& state) {
     const bool waitForDisk = state.range(0) != 0;
     const std::string file = std::string(GAME_SCRIPTS_DIR) + "/game_pt.script";
@@ -33,6 +34,7 @@ void BM_WholeGamePlaythrough(benchmark::State& state) {
         engine::EngineOptions o = bench::engineOptions();
         std::filesystem::remove_all(o.dataDir);  // a new player: no save, no settings
         engine::Engine e(o);
+        e.fileWriter().answerOnceWritten(waitForDisk);
         engine::HeadlessBackend backend(e.content().referenceResolution());
         e.setBackend(&backend);
         if (!e.loadSceneNow(e.content().catalogue().front().name)) {
@@ -46,7 +48,6 @@ void BM_WholeGamePlaythrough(benchmark::State& state) {
             if (script.status() != engine::ScriptRunner::Status::Running) break;
             e.frame(backend.frameDuration());
             ++frames;
-            if (waitForDisk) e.fileWriter().flush();
             script.afterFrame();
             if (script.status() == engine::ScriptRunner::Status::Failed) break;
         }

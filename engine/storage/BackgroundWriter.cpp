@@ -69,15 +69,42 @@ BackgroundWriter::TargetState BackgroundWriter::state(const std::filesystem::pat
     for (const auto& [t, n] : handedOverByTarget_)
         if (t == target) s.handedOver = n;
     if (s.handedOver == 0) return s;
-    s.pending = writing_ && writing_->target == target;
-    for (const Job& j : queue_)
-        if (j.target == target) s.pending = true;
+    s.pending = pendingLocked(target);
     return s;
+}
+
+bool BackgroundWriter::pendingLocked(const std::filesystem::path& target) const {
+    if (writing_ && writing_->target == target) return true;
+    for (const Job& j : queue_)
+        if (j.target == target) return true;
+    return false;
+}
+
+bool BackgroundWriter::stillPending(const std::filesystem::path& target) {
+    std::unique_lock lock(mutex_);
+    if (!pendingLocked(target)) return false;
+    if (!answerOnceWritten_) return true;
+    held_ = false;
+    wake_.notify_all();
+    idle_.wait(lock, [&] { return !pendingLocked(target); });
+    return false;
+}
+
+void BackgroundWriter::answerOnceWritten(bool on) {
+    std::lock_guard lock(mutex_);
+    answerOnceWritten_ = on;
 }
 
 void BackgroundWriter::flush() {
     {
         std::unique_lock lock(mutex_);
+        // Nothing handed over and nothing on its way: no thread to wake, nothing to wait for.
+        if (queue_.empty() && !writing_) {
+            held_ = false;
+            lock.unlock();
+            reportErrors();
+            return;
+        }
         held_ = false;
         wake_.notify_all();
         idle_.wait(lock, [&] { return queue_.empty() && !writing_; });
@@ -133,7 +160,7 @@ void BackgroundWriter::run() {
         stats_.busySeconds += took;
         if (took > stats_.longestSeconds) stats_.longestSeconds = took;
         writing_.reset();
-        if (queue_.empty()) idle_.notify_all();
+        idle_.notify_all();  // a question about this one file may be waiting, not only a flush
     }
 }
 

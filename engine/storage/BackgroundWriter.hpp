@@ -38,6 +38,13 @@ public:
         bool pending = false;
     };
     TargetState state(const std::filesystem::path& target) const;
+    /// Whether the newest file handed over for `target` is not on disk yet. With
+    /// `answerOnceWritten` set, waits until it is (or has failed) and answers false.
+    bool stillPending(const std::filesystem::path& target);
+    /// A run whose frames keep no wall clock (headless) sets this: what the game sees of a write
+    /// then does not depend on the thread's timing, yet the frames go on while the disk syncs
+    /// and only a question about a file still on its way waits for it.
+    void answerOnceWritten(bool on);
     /// Waits until everything handed over is on disk (or has failed).
     void flush();
     /// Logs what failed on the writer thread since the last call. Main thread only: the log is
@@ -68,6 +75,7 @@ private:
     };
     void run();
     void startThread();
+    bool pendingLocked(const std::filesystem::path& target) const;
 
     Reporter& log_;
     mutable std::mutex mutex_;
@@ -79,6 +87,7 @@ private:
     Stats stats_;
     bool stop_ = false;
     bool held_ = false;
+    bool answerOnceWritten_ = false;
     std::thread thread_;
 };
 

@@ -33,9 +33,9 @@ void SavingMark::awake() {
 }
 
 void SavingMark::update() {
-    auto state = engine().fileWriter().state(savePath_);
-    if (state.handedOver != savesSeen_) {
-        savesSeen_ = state.handedOver;
+    const std::size_t handedOver = engine().fileWriter().state(savePath_).handedOver;
+    if (handedOver != savesSeen_) {
+        savesSeen_ = handedOver;
         if (!showing) alpha_ = 0;
         showing = true;
         shownFor_ = 0;
@@ -44,7 +44,9 @@ void SavingMark::update() {
     const float dt = engine().time().unscaledDeltaTime();
     shownFor_ += dt;
     const float step = fadeSeconds > 0 ? dt / fadeSeconds : 1.0f;
-    const bool stay = state.pending || shownFor_ < minSeconds;
+    // The writer is asked only once the shortest showing is over: a headless run waits for the
+    // file there, and only there.
+    const bool stay = shownFor_ < minSeconds || engine().fileWriter().stillPending(savePath_);
     alpha_ = std::clamp(alpha_ + (stay ? step : -step), 0.0f, 1.0f);
     if (!stay && alpha_ == 0) showing = false;
     apply();

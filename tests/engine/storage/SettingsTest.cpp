@@ -206,6 +206,36 @@ TEST(BackgroundWriter, ANewerFileReplacesTheWaitingOneReadersSeeItAndShutdownWri
     EXPECT_EQ(text, "third");
 }
 
+TEST(BackgroundWriter, AskedWhetherAFileIsStillOnItsWayItWaitsForThatFileOnlyWhenToldTo) {
+    ScratchDir dir;
+    TestEngine t(GAME_FIXTURE_DIR, "en", dir.path());
+    BackgroundWriter& w = t->fileWriter();
+    auto target = dir.path() / "gameData.file";
+    EXPECT_FALSE(w.stillPending(target));  // nothing handed over
+    w.hold(true);  // a slow disk
+    w.write(target, "first");
+    EXPECT_TRUE(w.stillPending(target));
+    EXPECT_FALSE(std::filesystem::exists(target));
+
+    // Told to answer once written, the question waits for the file, which is on disk after it.
+    w.answerOnceWritten(true);
+    EXPECT_FALSE(w.stillPending(dir.path() / "other"));  // another target: not waited for
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_FALSE(w.stillPending(target));
+    std::string text;
+    ASSERT_TRUE(readFile(target, text));
+    EXPECT_EQ(text, "first");
+    EXPECT_EQ(w.state(target).handedOver, 1u);
+
+    // A write that fails is no longer on its way either: the question does not hang on it.
+    auto blocked = dir.path() / "not-a-folder";
+    std::ofstream(blocked) << "x";
+    w.write(blocked / "file", "y");
+    EXPECT_FALSE(w.stillPending(blocked / "file"));
+    w.flush();
+    EXPECT_TRUE(t->log().contains("could not write " + (blocked / "file").string()));
+}
+
 TEST(BackgroundWriter, TemporaryFilesOfAKilledWriteAreRemovedAtTheNextStart) {
     ScratchDir dir;
     pid_t child = ::fork();

@@ -253,11 +253,14 @@ void windowRememberedOnABareXServer() {
 
 // Runs `test` of this file on a bare X server of 1280 x 1024: an X server and nothing else, no
 // window manager. The display's own libraries keep a little memory to the end, so leaks are not
-// counted in that run.
+// counted in that run. An X server resets itself when its last client leaves, and a start that
+// connects during the reset finds no display (on a busy machine the reset takes long enough):
+// `-noreset` keeps it up between the starts of one test, as a desktop's server stays up between
+// two runs of the game.
 void onABareXServer(const std::string& test) {
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     auto r = sdl_testing::run("GAME_TEST_ON_BARE_X=1 ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s "
-                              "'-screen 0 1280x1024x24' " + self + " --gtest_filter=" + test);
+                              "'-screen 0 1280x1024x24 -noreset' " + self + " --gtest_filter=" + test);
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("[  PASSED  ] 1 test"), std::string::npos) << r.output;
 }

@@ -68,7 +68,7 @@ int runGame(const RunOptions& o, const BackendFactory& windowed) {
             float fit = std::min(float(o.width) / screen.x, float(o.height) / screen.y);
             screen = {std::round(screen.x * fit), std::round(screen.y * fit)};
         }
-        backend = std::make_unique<engine::HeadlessBackend>(screen);
+        backend = std::make_unique<engine::HeadlessBackend>(screen, o.frameSeconds);
     }
     engine.setBackend(backend.get());
     if (!o.recordAudio.empty()) {

@@ -32,6 +32,8 @@ struct RunOptions {
     std::optional<long> frames;
     std::optional<double> seconds;
     bool headless = false;
+    /// The length of every headless frame (a slow machine's frame rate, played the same on every run).
+    double frameSeconds = 1.0 / 60.0;
     bool offscreen = false;
     int width = 0, height = 0;  // the window's first size (or the offscreen picture's); 0: the reference size
     bool echoLog = true;

@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
     long frames = -1;
     double seconds = -1;
     app.add_flag("--headless", o.headless, "Run without a window, at a fixed 1/60 s per frame");
+    app.add_option("--frame-time", o.frameSeconds,
+                   "With --headless: the length of every frame in seconds (0.1 plays as a slow machine would)")
+        ->check(CLI::Range(0.001, 0.1));
     app.add_flag("--offscreen", o.offscreen, "Draw the picture into memory (screenshots without a display)");
     app.add_option("--script", o.scriptFile, "Play an automation script");
     app.add_option("--output-dir", o.outputDir, "Folder for the script's screenshots and data copies");

@@ -18,16 +18,22 @@ namespace {
 const std::string kScript = std::string(GAME_FIXTURE_DIR) + "/../e2e/scripts/tutorial_stealth.script";
 
 TEST(Stealth, TheSentinelIsPassedHiddenAndShootsDownAPlayerWhoDoesNotHide) {
-    testing_support::ScratchDir dir;
-    host::RunOptions o;
-    o.contentDir = GAME_CONTENT_DIR;
-    o.dataDir = dir.path();
-    o.scene = "Tutorial";
-    o.language = "pt";
-    o.scriptFile = kScript;
-    o.headless = true;
-    o.echoLog = false;
-    EXPECT_EQ(host::runGame(o), 0);
+    // At 60 frames a second, and at the 10 of a slow machine (a window's longest frame), where
+    // the walk, the camera, the guard's round and the shots take their steps ten times as long.
+    for (double frame : {1.0 / 60.0, 0.1}) {
+        SCOPED_TRACE("frame of " + std::to_string(frame) + " s");
+        testing_support::ScratchDir dir;
+        host::RunOptions o;
+        o.contentDir = GAME_CONTENT_DIR;
+        o.dataDir = dir.path();
+        o.scene = "Tutorial";
+        o.language = "pt";
+        o.scriptFile = kScript;
+        o.headless = true;
+        o.frameSeconds = frame;
+        o.echoLog = false;
+        EXPECT_EQ(host::runGame(o), 0);
+    }
 }
 
 /// Pixels of the warning sign's amber in the picture.

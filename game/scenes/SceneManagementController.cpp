@@ -1,5 +1,7 @@
 #include "game/scenes/SceneManagementController.hpp"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/camera/FollowCamera.hpp"
@@ -16,6 +18,8 @@
 #include "game/enemies/EnemyController.hpp"
 #include "game/enemies/EnemyHackController.hpp"
 #include "game/player/PlayerController.hpp"
+#include "game/scenes/DoorAnimationHandler.hpp"
+#include "game/scenes/ElevatorAnimationHandler.hpp"
 #include "game/scenes/MenuHandler.hpp"
 #include "game/scenes/PauseHandler.hpp"
 #include "game/scenes/SceneNames.hpp"
@@ -299,11 +303,27 @@ void SceneManagementController::transitionInScene(engine::GameObject& Transition
     startRoutine(executeFadeInTheSameScene(&Transition, 3));
 }
 
+namespace {
+
+// A door or an elevator opens as it is used and stays open for 2 s. The screen darkens once the
+// player has seen it open (0.4 s) and stepped in, and is black (a fade of 0.8 s) before it
+// closes; a passage, which has nothing to show, darkens at once. The move itself keeps its time.
+constexpr float kOpeningShownBeforeFade = 1.0f;
+
+float fadeHoldFor(const engine::GameObject* door, float time) {
+    bool opens = door && (door->getComponent<DoorAnimationHandler>() || door->getComponent<ElevatorAnimationHandler>());
+    return opens ? std::min(time, kOpeningShownBeforeFade) : 0.0f;
+}
+
+}  // namespace
+
 engine::Routine SceneManagementController::executeFadeInToAnotherScene(engine::Ref<engine::GameObject> transition,
                                                                        float time) {
     std::string door = transition ? transition->name() : std::string();
+    float hold = fadeHoldFor(transition.get(), time);
+    if (hold > 0) co_await engine::seconds(hold);
     fadeInSystem(true);
-    co_await engine::seconds(time);
+    co_await engine::seconds(time - hold);
     const SceneChange* change = sceneChangeFor(door);
     if (!change) {
         engine().log().warning("SceneManagementController: door \"" + door + "\" leads to no scene");
@@ -322,8 +342,10 @@ engine::Routine SceneManagementController::executeFadeInToAnotherScene(engine::R
 engine::Routine SceneManagementController::executeFadeInTheSameScene(engine::Ref<engine::GameObject> transition,
                                                                      float time) {
     std::string door = transition ? transition->name() : std::string();
+    float hold = fadeHoldFor(transition.get(), time);
+    if (hold > 0) co_await engine::seconds(hold);
     fadeInSystem(true);
-    co_await engine::seconds(time);
+    co_await engine::seconds(time - hold);
 
     if (game) {
         if (PlayerController* player = game->player.get()) {

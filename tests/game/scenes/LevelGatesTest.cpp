@@ -7,8 +7,10 @@
 #include "engine/camera/CameraService.hpp"
 #include "engine/camera/FollowCamera.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/ui/Image.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/ScenarioData.hpp"
+#include "game/player/PlayerController.hpp"
 #include "game/scenes/DoorAnimationHandler.hpp"
 #include "game/scenes/ElevatorAnimationHandler.hpp"
 #include "game/scenes/SceneManagementController.hpp"
@@ -247,3 +249,44 @@ TEST_F(Gates, RestartLevelReloadsTheSceneAfterItsTimeInRealTimeEvenWhilePaused) 
 }
 
 }  // namespace
+
+// Using a door or the elevator, the player sees it open before the screen darkens, and the
+// screen is black before it closes and the move happens; a passage darkens at once. Played in
+// the shipped corridor, with the calls the player's contact makes.
+TEST(DoorRide, TheOpeningIsSeenBeforeTheFadeWhichIsBlackBeforeTheDoorsCloseAndTheMove) {
+    struct Case {
+        const char* door;
+        bool opens;
+    };
+    for (Case c : {Case{"Level/Hall/Elevador1", true}, Case{"Level/Hall/P1", true},
+                   Case{"Level/Hall/TransicaoFase02-Parte02", false}}) {
+        SCOPED_TRACE(c.door);
+        testing_support::TestEngine t(GAME_CONTENT_DIR);
+        ASSERT_TRUE(t->loadSceneNow(kCorridor));
+        t.frames(30);
+        Game& hub = *Game::find(*t);
+        engine::GameObject& door = *t->find(c.door);
+        auto& fade = *t->find("FadeCanvas/Fade")->getComponent<engine::Image>();
+        engine::Vec2 start = hub.player->transform().position().xy();
+        if (auto* e = door.getComponent<ElevatorAnimationHandler>()) e->startElevatorAnimationHandler(2);
+        if (auto* d = door.getComponent<DoorAnimationHandler>()) d->startDoorAnimationHandler(2);
+        hub.setTransition(door);
+        t.seconds(0.2);
+        if (!c.opens) {
+            EXPECT_GT(fade.color.a, 0.1f) << "nothing to show: it darkens at once";
+            continue;
+        }
+        auto* doors = door.getComponent<engine::Animator>();
+        t.seconds(0.6);
+        EXPECT_EQ(doors->currentState(), "Open");
+        EXPECT_EQ(fade.color.a, 0.0f) << "the open doors are seen in full";
+        t.seconds(1.1);
+        EXPECT_EQ(fade.color.a, 1.0f) << "black before the doors close";
+        EXPECT_EQ(doors->currentState(), "Open");
+        EXPECT_EQ(t->activeSceneName(), kCorridor);
+        EXPECT_EQ(hub.player->transform().position().xy(), start);
+        t.seconds(1.2);
+        EXPECT_TRUE(t->activeSceneName() != kCorridor || hub.player->transform().position().xy() != start)
+            << "the move comes at its time";
+    }
+}

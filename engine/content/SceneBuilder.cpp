@@ -133,7 +133,7 @@ void SceneBuilder::addMapObjects(GameObject& o, const Json& mapPath, int depth) 
     ctx_.file = map->file;  // what goes wrong in a map object is the map's to fix
     for (const Json& c : *children) {
         auto child = buildObject(c, depth);
-        child->parent_ = &o;
+        child->linkParent(&o);
         o.children_.push_back(std::move(child));
     }
     ctx_.file = file;
@@ -157,7 +157,7 @@ void SceneBuilder::applyChild(GameObject& o, const Json& c, int depth, bool merg
         }
     }
     auto child = buildObject(c, depth);
-    child->parent_ = &o;
+    child->linkParent(&o);
     o.children_.push_back(std::move(child));
 }
 

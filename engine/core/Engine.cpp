@@ -259,7 +259,7 @@ std::unique_ptr<GameObject> Engine::detach(GameObject& object) {
 
 GameObject& Engine::attachRoot(std::unique_ptr<GameObject> object, GameObject* parent) {
     GameObject& o = *object;
-    o.parent_ = parent;
+    o.linkParent(parent);
     if (parent) parent->children_.push_back(std::move(object));
     else roots_.push_back(std::move(object));
     orderDirty_ = true;
@@ -282,9 +282,9 @@ GameObject* Engine::instantiate(std::string_view templateName, Vec3 position, Ga
     }
     // The template's own position is an offset from the point asked for.
     Vec3 offset = obj->transform().localPosition();
-    obj->parent_ = parent;  // so that the world position is set relative to the parent
+    obj->linkParent(parent);  // so that the world position is set relative to the parent
     obj->transform().setPosition(Vec3{position.x + offset.x, position.y + offset.y, position.z + offset.z});
-    obj->parent_ = nullptr;
+    obj->linkParent(nullptr);
     return &attachRoot(std::move(obj), parent);
 }
 
@@ -489,7 +489,7 @@ void Engine::switchToStaged(const std::string& name, std::vector<std::unique_ptr
     std::vector<GameObject*> added;
     for (auto& o : staged) {
         added.push_back(o.get());
-        o->parent_ = nullptr;
+        o->linkParent(nullptr);
         o->setLive(true);
         roots_.push_back(std::move(o));
     }

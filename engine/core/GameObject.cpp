@@ -154,7 +154,7 @@ void GameObject::setParent(GameObject* parent) {
         self = engine_->detach(*this);
         if (!self) return;  // a staged root is owned by its loader, not the scene
     }
-    parent_ = parent;
+    linkParent(parent);
     if (parent) parent->children_.push_back(std::move(self));
     else engine_->adoptRoot(std::move(self));
     transform_.setPosition(worldPos);

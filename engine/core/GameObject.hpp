@@ -82,6 +82,11 @@ private:
     void sendEnable();
     void sendDisable();
     bool parentActive() const { return parent_ ? parent_->activeInHierarchy_ : true; }
+    /// Every change of the parent goes through here, so that the transform's chain follows.
+    void linkParent(GameObject* parent) {
+        parent_ = parent;
+        transform_.relink();
+    }
 
     Engine* engine_;
     std::string name_;

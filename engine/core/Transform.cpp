@@ -71,12 +71,20 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::touch() {
     ++version_;
+    bumpChain();
     owner_->engine().noteTransformWrite();
 }
 
-unsigned Transform::version() const {
+void Transform::bumpChain() {
+    // A write counts once in the chain of every transform below it, too.
+    ++chain_;
+    for (std::size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i).transform().bumpChain();
+}
+
+void Transform::relink() {
     const Transform* parent = parentOf(*this);
-    return version_ + (parent ? parent->version() : 0u);
+    chain_ = version_ + (parent ? parent->chain_ : 0u);
+    for (std::size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i).transform().relink();
 }
 
 }  // namespace engine

@@ -34,15 +34,21 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
     /// Bumped whenever this transform or one of its parents is written; physics compares it.
-    unsigned version() const;
+    /// (The sum of the own counts up the chain, kept ready: physics asks for every body, every step.)
+    unsigned version() const { return chain_; }
 
 private:
+    friend class GameObject;
     void touch();
+    /// The chain's sum again, for this transform and everything below it (the parent changed).
+    void relink();
+    void bumpChain();
     GameObject* owner_;
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
-    unsigned version_ = 0;
+    unsigned version_ = 0;  // writes of this transform itself
+    unsigned chain_ = 0;    // version_ plus the parent's chain_
 };
 
 }  // namespace engine

@@ -117,6 +117,29 @@ TEST(Bodies, CollidersHangOnTheNearestBodyAndMoveWhenItGoes) {
     EXPECT_EQ(w.colliderCount(), 0u);
 }
 
+TEST(Bodies, ABodyBelowAMovedObjectGoesWithItAlsoAfterAMoveToAnotherParent) {
+    TestEngine t;
+    GameObject& cart = t->createObject("Cart");
+    GameObject& deck = t->createObject("Deck", &cart);
+    GameObject& crane = t->createObject("Crane");
+    crane.transform().setPosition(Vec3{100, 0, 0});
+    BoxCollider2D& crate = box(t, "Crate", {1, 0}, {1, 1}, false, &deck);
+    Rigidbody2D& rb = body(crate.gameObject(), BodyType::Kinematic);
+    step(t);
+    cart.transform().setPosition(Vec3{10, 0, 0});  // two levels up
+    step(t);
+    EXPECT_EQ(rb.position(), (Vec2{11, 0}));
+
+    crate.gameObject().setParent(&crane);  // stays at 11
+    step(t);
+    EXPECT_EQ(rb.position(), (Vec2{11, 0}));
+    cart.transform().setPosition(Vec3{-50, 0, 0});  // the old parent no longer carries it
+    crane.transform().setPosition(Vec3{200, 0, 0});  // the new one does
+    step(t);
+    EXPECT_EQ(rb.position(), (Vec2{111, 0}));
+    EXPECT_EQ(crate.transform().position().xy(), (Vec2{111, 0}));
+}
+
 TEST(Bodies, ShapesFollowSizeOffsetAndScale) {
     TestEngine t;
     auto& w = world(t);

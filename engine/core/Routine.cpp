@@ -187,13 +187,16 @@ void RoutineScheduler::compact() {
     // Destroying a frame runs its locals' destructors, which may start or stop routines: keep
     // those from compacting underneath us, and never hold a reference across a destroy.
     ++resumeDepth_;
+    bool anyGone = false;  // most frames end none: then the list stays as it is
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (!entries_[i]->dead || entries_[i]->running) continue;
+        anyGone = true;
         Routine::Handle root = entries_[i]->root;
         entries_[i]->root = {};
         if (root) root.destroy();  // destroys every child frame it awaits, too
     }
     --resumeDepth_;
+    if (!anyGone) return;
     std::size_t out = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i]->dead && !entries_[i]->running && !entries_[i]->root) {

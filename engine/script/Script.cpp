@@ -315,23 +315,24 @@ GameObject* ScriptRunner::lookedUp(const std::string& path) {
     return o;
 }
 
-bool ScriptRunner::check(const ScriptCommand& c, std::string& seen) {
+bool ScriptRunner::check(const ScriptCommand& c, std::string* seenOut) {
+    // What was seen is told only when asked: an expectation waited for is checked every frame.
     using K = ScriptCommand::Kind;
     switch (c.kind) {
         case K::ExpectScene:
-            seen = "the scene is \"" + engine_.activeSceneName() + "\"";
+            if (seenOut) *seenOut = "the scene is \"" + engine_.activeSceneName() + "\"";
             return engine_.activeSceneName() == c.args[0];
         case K::ExpectLog:
-            seen = "no log line contains it";
+            if (seenOut) *seenOut = "no log line contains it";
             return engine_.log().contains(c.args[0]);
         case K::ExpectActive: {
             GameObject* o = lookedUp(c.args[0]);
             if (!o) {
-                seen = "no object at that path";
+                if (seenOut) *seenOut = "no object at that path";
                 return false;
             }
             bool want = c.args[1] == "true";
-            seen = std::string("active is ") + (o->activeInHierarchy() ? "true" : "false");
+            if (seenOut) *seenOut = std::string("active is ") + (o->activeInHierarchy() ? "true" : "false");
             return o->activeInHierarchy() == want;
         }
         case K::Expect: {
@@ -340,25 +341,25 @@ bool ScriptRunner::check(const ScriptCommand& c, std::string& seen) {
             if (c.args[1] == "Transform") {
                 GameObject* o = lookedUp(c.args[0]);
                 if (!o) {
-                    seen = "no object at that path";
+                    if (seenOut) *seenOut = "no object at that path";
                     return false;
                 }
                 v = readTransform(o->transform(), c.args[2]);
             } else if (c.args[0] == "*") {
                 comp = engine_.findFirstByTypeName(c.args[1]);
                 if (!comp) {
-                    seen = "no active object carries " + c.args[1];
+                    if (seenOut) *seenOut = "no active object carries " + c.args[1];
                     return false;
                 }
             } else {
                 GameObject* o = lookedUp(c.args[0]);
                 if (!o) {
-                    seen = "no object at that path";
+                    if (seenOut) *seenOut = "no object at that path";
                     return false;
                 }
                 comp = o->findComponent(c.args[1]);
                 if (!comp) {
-                    seen = "the object has no " + c.args[1];
+                    if (seenOut) *seenOut = "the object has no " + c.args[1];
                     return false;
                 }
             }
@@ -367,7 +368,7 @@ bool ScriptRunner::check(const ScriptCommand& c, std::string& seen) {
             compareOpFromString(c.args[3], op);
             std::string error;
             bool ok = compareValue(v, op, c.args[4], error);
-            seen = "saw " + toString(v) + (error.empty() ? "" : " (" + error + ")");
+            if (seenOut) *seenOut = "saw " + toString(v) + (error.empty() ? "" : " (" + error + ")");
             return ok;
         }
         default: return true;
@@ -431,7 +432,7 @@ bool ScriptRunner::runInstant(const ScriptCommand& c) {
             return true;
         case K::ExpectScene: case K::ExpectLog: case K::Expect: case K::ExpectActive: {
             std::string seen;
-            if (check(c, seen)) return true;
+            if (check(c, &seen)) return true;
             if (c.within <= 0) {
                 fail(c, seen);
                 return true;
@@ -540,14 +541,15 @@ void ScriptRunner::afterFrame() {
         return;
     }
     if (!waitingExpect_) return;
-    std::string seen;
-    if (check(c, seen)) {
+    if (check(c, nullptr)) {
         waitingExpect_ = false;
         ++pc_;
         return;
     }
     if (engine_.time().realtime() + 1e-9 >= deadline_) {
         waitingExpect_ = false;
+        std::string seen;
+        check(c, &seen);  // the same state again, now told
         fail(c, seen + " (waited " + std::to_string(c.within) + " s)");
     }
 }

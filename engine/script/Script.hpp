@@ -90,7 +90,8 @@ public:
 
 private:
     bool runInstant(const ScriptCommand& c);  // true: the command finished without a frame
-    bool check(const ScriptCommand& c, std::string& seen);
+    /// Whether the expectation holds; `seen` (when given) tells what was seen instead.
+    bool check(const ScriptCommand& c, std::string* seen);
     void fail(const ScriptCommand& c, const std::string& what);
     Vec2 viewportToScreen(Vec2 v) const;
     std::filesystem::path output(const std::string& path) const;

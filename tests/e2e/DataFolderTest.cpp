@@ -4,9 +4,7 @@
 #include <signal.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -18,21 +16,8 @@ extern char** environ;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string output;
-};
-
-Result run(const std::string& args) {
-    std::string cmd = std::string(GAME_EXECUTABLE) + " " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (std::fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+testing_support::Outcome run(const std::string& args) {
+    return testing_support::runCommand(std::string(GAME_EXECUTABLE) + " " + args);
 }
 
 // True once some process holds the folder's lock (a free lock is taken and dropped at once).
@@ -63,7 +48,7 @@ TEST(Executable, ASecondCopyOnTheSameDataFolderSaysSoAndExitsWithThree) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
     const std::string common = "--headless --frames 5 --content " + content + " --scene Alpha --data-dir ";
-    Result second = run(common + folder);
+    testing_support::Outcome second = run(common + folder);
     EXPECT_EQ(second.code, 3) << second.output;
     EXPECT_NE(second.output.find("already running with the data folder " + folder), std::string::npos)
         << second.output;
@@ -75,7 +60,7 @@ TEST(Executable, ASecondCopyOnTheSameDataFolderSaysSoAndExitsWithThree) {
     // A killed copy leaves no lock behind.
     ::kill(first, SIGKILL);
     ::waitpid(first, nullptr, 0);
-    Result third = run(common + folder);
+    testing_support::Outcome third = run(common + folder);
     EXPECT_EQ(third.code, 0) << third.output;
 }
 

@@ -1,9 +1,6 @@
 // The real executable, run as a player or CI would run it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,22 +9,10 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    std::string output;
-};
-
 // `env` goes before the command (VAR=value ...); `executable` replaces the built one.
-Result run(const std::string& args, const std::string& env = "", const std::string& executable = GAME_EXECUTABLE) {
-    std::string cmd = env + " " + executable + " " + args + " 2>&1";
-    Result r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (std::fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+testing_support::Outcome run(const std::string& args, const std::string& env = "",
+                             const std::string& executable = GAME_EXECUTABLE) {
+    return testing_support::runCommand(env + " " + executable + " " + args);
 }
 
 std::string script(const testing_support::ScratchDir& dir, const std::string& text) {
@@ -40,29 +25,29 @@ TEST(Executable, ScriptExitCodesNameTheLine) {
     testing_support::ScratchDir dir;
     std::string common = "--headless --content " GAME_FIXTURE_DIR "/exe --scene Alpha --data-dir " + dir.path().string();
 
-    Result ok = run(common + " --script " + script(dir, "wait 0.5\nquit\n"));
+    testing_support::Outcome ok = run(common + " --script " + script(dir, "wait 0.5\nquit\n"));
     EXPECT_EQ(ok.code, 0) << ok.output;
 
-    Result failed = run(common + " --script " + script(dir, "wait 0.1\n\nexpect-scene \"Menu\" within 0.2\n"));
+    testing_support::Outcome failed = run(common + " --script " + script(dir, "wait 0.1\n\nexpect-scene \"Menu\" within 0.2\n"));
     EXPECT_EQ(failed.code, 1) << failed.output;
     EXPECT_NE(failed.output.find("script.txt:3: expect-scene \"Menu\" within 0.2: the scene is \"Alpha\""),
               std::string::npos)
         << failed.output;
 
-    Result malformed = run(common + " --script " + script(dir, "wait 0.1\ntap 0.5 high\n"));
+    testing_support::Outcome malformed = run(common + " --script " + script(dir, "wait 0.1\ntap 0.5 high\n"));
     EXPECT_EQ(malformed.code, 2) << malformed.output;
     EXPECT_NE(malformed.output.find("script.txt:2: malformed"), std::string::npos) << malformed.output;
 }
 
 TEST(Executable, ShippedDemoPlaysHeadless) {
     testing_support::ScratchDir dir;
-    Result r = run("--headless --script " GAME_CONTENT_DIR "/demo.script --data-dir " + dir.path().string());
+    testing_support::Outcome r = run("--headless --script " GAME_CONTENT_DIR "/demo.script --data-dir " + dir.path().string());
     EXPECT_EQ(r.code, 0) << r.output;
 }
 
 TEST(Executable, FrameLimitStopsAHeadlessRun) {
     testing_support::ScratchDir dir;
-    Result r = run("--headless --frames 30 --content " GAME_FIXTURE_DIR "/exe --scene Alpha --data-dir " +
+    testing_support::Outcome r = run("--headless --frames 30 --content " GAME_FIXTURE_DIR "/exe --scene Alpha --data-dir " +
                    dir.path().string());
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("alpha started"), std::string::npos);
@@ -72,7 +57,7 @@ TEST(Executable, FrameLimitStopsAHeadlessRun) {
 // (LD_DEBUG=files) shows what each run maps.
 TEST(Executable, OnlyARunWithAPictureLoadsTheWindowModuleAndSdl) {
     testing_support::ScratchDir dir;
-    Result headless = run("--headless --frames 2 --content " GAME_FIXTURE_DIR "/exe --scene Alpha --data-dir " +
+    testing_support::Outcome headless = run("--headless --frames 2 --content " GAME_FIXTURE_DIR "/exe --scene Alpha --data-dir " +
                               dir.path().string(),
                           "LD_DEBUG=files");
     EXPECT_EQ(headless.code, 0) << headless.output;
@@ -81,7 +66,7 @@ TEST(Executable, OnlyARunWithAPictureLoadsTheWindowModuleAndSdl) {
     EXPECT_EQ(headless.output.find("vovodevoru-sdl.so"), std::string::npos) << headless.output;
 
     auto shot = dir.path() / "menu.png";
-    Result offscreen = run("--offscreen --scene Menu --data-dir " + dir.path().string() + " --script " +
+    testing_support::Outcome offscreen = run("--offscreen --scene Menu --data-dir " + dir.path().string() + " --script " +
                                script(dir, "wait 0.5\nscreenshot " + shot.string() + "\n"),
                            "LD_DEBUG=files");
     EXPECT_EQ(offscreen.code, 0) << offscreen.output;
@@ -98,13 +83,13 @@ TEST(Executable, WithoutItsWindowModuleAPictureRunStopsAndAWindowedRunPlaysHeadl
     std::filesystem::copy_file(GAME_EXECUTABLE, lone);
     std::string common = "--content " GAME_FIXTURE_DIR "/exe --scene Alpha --frames 2 --data-dir " + dir.path().string();
 
-    Result offscreen = run("--offscreen " + common, "", lone.string());
+    testing_support::Outcome offscreen = run("--offscreen " + common, "", lone.string());
     EXPECT_EQ(offscreen.code, 3) << offscreen.output;
     EXPECT_NE(offscreen.output.find("offscreen picture unavailable: the window module vovodevoru-sdl.so"),
               std::string::npos)
         << offscreen.output;
 
-    Result windowed = run(common, "", lone.string());
+    testing_support::Outcome windowed = run(common, "", lone.string());
     EXPECT_EQ(windowed.code, 0) << windowed.output;
     EXPECT_NE(windowed.output.find("no window (the window module vovodevoru-sdl.so"), std::string::npos)
         << windowed.output;

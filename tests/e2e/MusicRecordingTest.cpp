@@ -3,9 +3,6 @@
 // music; a scene without a row, started on its own, is silent.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -13,22 +10,6 @@
 #include "support/TestSupport.hpp"
 
 namespace {
-
-struct Result {
-    int code = -1;
-    std::string output;
-};
-
-Result shell(const std::string& command) {
-    Result r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (std::fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 struct Levels {
     double seconds = 0;
@@ -38,7 +19,7 @@ struct Levels {
 
 /// SoX's "stat" of a recording: its length and how loud it is.
 Levels measure(const std::string& file) {
-    Result r = shell("sox \"" + file + "\" -n stat");
+    testing_support::Outcome r = testing_support::runCommand("sox \"" + file + "\" -n stat");
     EXPECT_EQ(r.code, 0) << r.output;
     auto number = [&](const char* label) {
         std::smatch m;
@@ -52,14 +33,14 @@ Levels measure(const std::string& file) {
 Levels record(const std::string& scene, double seconds) {
     testing_support::ScratchDir dir;
     std::string wav = (dir.path() / "run.wav").string();
-    Result r = shell(std::string(GAME_EXECUTABLE) + " --headless --scene \"" + scene + "\" --seconds " +
+    testing_support::Outcome r = testing_support::runCommand(std::string(GAME_EXECUTABLE) + " --headless --scene \"" + scene + "\" --seconds " +
                      std::to_string(seconds) + " --record-audio \"" + wav + "\" --data-dir \"" + dir.path().string() + "\"");
     EXPECT_EQ(r.code, 0) << r.output;
     return measure(wav);
 }
 
 TEST(MusicRecording, EveryScenesTrackIsHeardAndScenesWithoutOneAreSilent) {
-    if (shell("sox --version").code != 0) GTEST_SKIP() << "SoX is not installed (tools/install-deps installs it)";
+    if (testing_support::runCommand("sox --version").code != 0) GTEST_SKIP() << "SoX is not installed (tools/install-deps installs it)";
     struct Case {
         const char* scene;
         bool music;
@@ -94,7 +75,7 @@ TEST(MusicRecording, EveryScenesTrackIsHeardAndScenesWithoutOneAreSilent) {
 }
 
 TEST(MusicRecording, TheStoredMusicVolumeIsHeard) {
-    if (shell("sox --version").code != 0) GTEST_SKIP() << "SoX is not installed (tools/install-deps installs it)";
+    if (testing_support::runCommand("sox --version").code != 0) GTEST_SKIP() << "SoX is not installed (tools/install-deps installs it)";
     testing_support::ScratchDir loudDir, quietDir;
     // The settings as the panel leaves them: the music at a quarter, or whole. The effects are
     // off in both, so that the runner's steps in the finale do not count as music.
@@ -107,7 +88,7 @@ TEST(MusicRecording, TheStoredMusicVolumeIsHeard) {
     settings(loudDir, "1");
     auto level = [](const testing_support::ScratchDir& dir) {
         std::string wav = (dir.path() / "run.wav").string();
-        Result r = shell(std::string(GAME_EXECUTABLE) + " --headless --scene \"Matrix Fase 3\" --seconds 3 --record-audio \"" +
+        testing_support::Outcome r = testing_support::runCommand(std::string(GAME_EXECUTABLE) + " --headless --scene \"Matrix Fase 3\" --seconds 3 --record-audio \"" +
                          wav + "\" --data-dir \"" + dir.path().string() + "\"");
         EXPECT_EQ(r.code, 0) << r.output;
         return measure(wav).rms;

@@ -6,9 +6,6 @@
 // wrong turn.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -154,20 +151,8 @@ TEST(WholeGame, ContinueFromTheSaveLeftInEachAreaOpensThatAreaAtItsSpawnPointAnd
     }
 }
 
-struct Result {
-    int code = -1;
-    std::string output;
-};
-
-Result run(const std::string& args) {
-    Result r;
-    FILE* p = popen((std::string(GAME_EXECUTABLE) + " " + args + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (std::fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+testing_support::Outcome run(const std::string& args) {
+    return testing_support::runCommand(std::string(GAME_EXECUTABLE) + " " + args);
 }
 
 TEST(WholeGame, AWrongTurnFailsWithTheLineOfTheStretchThatDidNotHold) {
@@ -177,7 +162,7 @@ TEST(WholeGame, AWrongTurnFailsWithTheLineOfTheStretchThatDidNotHold) {
     std::ofstream(script) << "include " << (kScripts / "menu_language_pt.script").string() << "\n"
                           << "tap-object MenuCanvas/MainMenu/PanelMenuStart/Credits\n"
                           << "include " << (kScripts / "intro_room_pt.script").string() << "\n";
-    Result r = run("--headless --data-dir " + dir.path().string() + " --scene Menu --script " + script.string());
+    testing_support::Outcome r = run("--headless --data-dir " + dir.path().string() + " --scene Menu --script " + script.string());
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find("intro_room_pt.script:5: expect-scene \"Intro Novo Jogo\" within 3: the scene is"),
               std::string::npos)

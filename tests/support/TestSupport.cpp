@@ -1,9 +1,12 @@
 #include "support/TestSupport.hpp"
 
+#include <array>
 #include <atomic>
+#include <cstdio>
 #include <cmath>
 #include <random>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/content/ContentLibrary.hpp"
@@ -73,5 +76,16 @@ void TestEngine::loadJson(const std::string& name, const nlohmann::json& scene) 
 }
 
 std::filesystem::path fixture(const std::string& relative) { return std::filesystem::path(GAME_FIXTURE_DIR) / relative; }
+
+Outcome runCommand(const std::string& command) {
+    Outcome r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (std::fgets(buf.data(), int(buf.size()), p)) r.output += buf.data();
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
 
 }  // namespace testing_support

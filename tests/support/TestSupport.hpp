@@ -57,4 +57,12 @@ struct TestEngine {
 
 std::filesystem::path fixture(const std::string& relative);
 
+/// What a command run through the shell printed (stdout and stderr together) and its exit code
+/// (-1 when it could not be started or did not exit by itself).
+struct Outcome {
+    int code = -1;
+    std::string output;
+};
+Outcome runCommand(const std::string& command);
+
 }  // namespace testing_support

@@ -57,12 +57,8 @@ template <class F> void bothWays(SdlFixture& game, F&& checks) {
     }
 }
 
-/// What a command run through the shell printed (stdout and stderr) and its exit code.
-struct Outcome {
-    int code = -1;
-    std::string output;
-};
-Outcome run(const std::string& command);
+using testing_support::Outcome;
+inline Outcome run(const std::string& command) { return testing_support::runCommand(command); }
 bool haveXvfb();
 
 /// True when two colours differ by at most `tolerance` in every channel.

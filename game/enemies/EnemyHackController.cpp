@@ -209,7 +209,7 @@ void EnemyHackController::onTriggerExit(engine::Collider& other) {
 // --- shape and turning ---
 
 void EnemyHackController::setNewColliderToSentinel(bool flag) {
-    // Steering asks for it every frame: only a real change touches the body.
+    // A controlled guard calls this every frame: only a real change touches the body.
     float gravity = flag ? 0.0f : 1.0f;
     engine::Vec2 offset = flag ? engine::Vec2{-0.1379123f, 0.0484376f} : engine::Vec2{-0.1379123f, -0.4152666f};
     engine::Vec2 size = flag ? engine::Vec2{0.5027227f, 0.861886f} : engine::Vec2{0.5027227f, 1.789294f};

@@ -37,7 +37,7 @@ public:
     bool enemyWasHacked = false;
     bool enemyHacked = false;
     bool coroutineStunIsRunning = false;
-    /// Steering allowed: set by a hack, cleared by the player's death.
+    /// The player may drive this guard by taps: set by a hack, cleared by the player's death.
     bool canMove = false;
     bool isInRangeofEquipment = false;
     std::string nameOfEquipment;

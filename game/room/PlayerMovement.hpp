@@ -36,7 +36,7 @@ public:
     bool isMoving = false;
     /// The room's objects react to taps.
     bool canClick = false;
-    /// Last steering decision: the target lay at or right of him.
+    /// Where the last tap lay: at or to the right of him.
     bool clickedToRight = false;
     bool wayPointNeeded = false;
     bool PassedOnWayPoint1 = false;

@@ -14,17 +14,14 @@
 
 #include "AllocationCounter.hpp"
 #include "BenchSupport.hpp"
+#include "TapWalk.hpp"
 #include "engine/backend/headless/HeadlessBackend.hpp"
-#include "engine/camera/Camera.hpp"
 #include "engine/core/Engine.hpp"
-#include "engine/storage/BackgroundWriter.hpp"
 #include "game/core/Game.hpp"
 #include "game/dialogue/DialogueManager.hpp"
 #include "game/player/PlayerController.hpp"
 
 namespace {
-
-using engine::Vec2;
 
 const char* const kLevels[] = {
     "Matrix Fase 2 - Corredor Principal",
@@ -78,22 +75,9 @@ struct Walk {
             for (int i = 0; i < 20 && d->dialogueIsExecuting; ++i) d->DisplayNextSentence();
         for (int i = 0; i < 30; ++i) e->frame(1.0 / 60.0);
     }
-    bool frame() {
-        using State = game::PlayerController::PlayerState;
-        bool tap = player->playerState == State::IDLE;
-        if (tap) {
-            Vec2 at = player->transform().position().xy() + Vec2{right_ ? 4.0f : -4.0f, 0};
-            Vec2 screen = engine::Camera::main(*e)->worldToScreen(engine::Vec3{at, 0});
-            e->input().queue({engine::InputEvent::Kind::PointerDown, screen});
-            e->input().queue({engine::InputEvent::Kind::PointerUp, screen});
-            right_ = !right_;
-        }
-        e->frame(1.0 / 60.0);
-        return tap;
-    }
+    bool frame() { return walker.frame(*e, *player); }
 
-private:
-    bool right_ = true;
+    bench::TapWalk walker;
 };
 
 void BM_LevelFrame(benchmark::State& state) {
@@ -106,9 +90,7 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     state.SetLabel(scene);
     for (int i = 0; i < 2000; ++i) walk.frame();
-    // The save of the scene's start is written by the writer's own thread; its allocations are
-    // not the frame's, and the counter counts every thread.
-    walk.e->fileWriter().flush();
+    bench::settleWrites(*walk.e);
     std::vector<double> micros;
     micros.reserve(1 << 20);
     std::size_t steadyAllocs = 0, tapAllocs = 0, steadyFrames = 0, tapFrames = 0;

@@ -72,49 +72,52 @@ const PrescaledTextures::Copy* PrescaledTextures::get(SDL_Texture* texture, cons
     return &e->copy;
 }
 
-bool PrescaledTextures::make(const Key& k, Entry& e) {
-    double a = double(k.angle) / 10.0 * 3.14159265358979 / 180.0;
-    double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
-    int bw = k.angle == 0 ? k.w : int(std::ceil(k.w * c + k.h * s)) + 2;
-    int bh = k.angle == 0 ? k.h : int(std::ceil(k.w * s + k.h * c)) + 2;
-    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
-    if (!copy) {
-        e.firstSeen = frame_;  // try again later rather than every frame
-        return false;
-    }
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+SDL_Texture* PrescaledTextures::beginCopy(const Key& k, int w, int h, SDL_Texture*& previous) {
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!copy) return nullptr;
+    previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, copy);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    // Tinted, but with its alpha untouched: fades apply when it is drawn.
+    // Tinted, but with its alpha untouched: fades apply when the copy is drawn.
     SDL_SetTextureColorMod(k.texture, Uint8(k.tint >> 16), Uint8(k.tint >> 8), Uint8(k.tint));
     SDL_SetTextureAlphaMod(k.texture, 255);
     SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_NONE);
-    SDL_Rect src{k.sx, k.sy, k.sw, k.sh};
-    SDL_Rect dst{(bw - k.w) / 2, (bh - k.h) / 2, k.w, k.h};
-    SDL_RenderCopyEx(renderer_, k.texture, &src, &dst, double(k.angle) / 10.0, nullptr, SDL_RendererFlip(k.flip));
+    return copy;
+}
+
+void PrescaledTextures::endCopy(const Key& k, SDL_Texture* copy, SDL_Texture* previous) {
     SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderTarget(renderer_, previous);
     SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+}
+
+bool PrescaledTextures::make(const Key& k, Entry& e) {
+    double a = double(k.angle) / 10.0 * 3.14159265358979 / 180.0;
+    double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    int bw = k.angle == 0 ? k.w : int(std::ceil(k.w * c + k.h * s)) + 2;
+    int bh = k.angle == 0 ? k.h : int(std::ceil(k.w * s + k.h * c)) + 2;
+    SDL_Texture* previous = nullptr;
+    SDL_Texture* copy = beginCopy(k, bw, bh, previous);
+    if (!copy) {
+        e.firstSeen = frame_;  // try again later rather than every frame
+        return false;
+    }
+    SDL_Rect src{k.sx, k.sy, k.sw, k.sh};
+    SDL_Rect dst{(bw - k.w) / 2, (bh - k.h) / 2, k.w, k.h};
+    SDL_RenderCopyEx(renderer_, k.texture, &src, &dst, double(k.angle) / 10.0, nullptr, SDL_RendererFlip(k.flip));
+    endCopy(k, copy, previous);
     e.copy = {copy, bw, bh};
     return true;
 }
 
 SDL_Texture* PrescaledTextures::makeTile(const Key& k, int column, int row) {
     int tw = std::min(kTile, k.w - column * kTile), th = std::min(kTile, k.h - row * kTile);
-    SDL_Texture* tile = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+    SDL_Texture* previous = nullptr;
+    SDL_Texture* tile = beginCopy(k, tw, th, previous);
     if (!tile) return nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, tile);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(k.texture, Uint8(k.tint >> 16), Uint8(k.tint >> 8), Uint8(k.tint));
-    SDL_SetTextureAlphaMod(k.texture, 255);
-    SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_NONE);
     // The part of the picture under this tile, with a pixel to spare on each side, drawn where
     // the whole copy would put it: the tiles sample the picture as one copy would and meet
     // without seams. (Drawn whole, far out of the tile, SDL would first scale all of it into a
@@ -136,9 +139,7 @@ SDL_Texture* PrescaledTextures::makeTile(const Key& k, int column, int row) {
     SDL_FRect dst{float(left - column * kTile), float(top - row * kTile), float((a1 - a0) * sx), float((b1 - b0) * sy)};
     SDL_RenderCopyExF(renderer_, k.texture, &src, &dst, 0, nullptr, SDL_RendererFlip(k.flip));
     SDL_SetTextureScaleMode(k.texture, mode);
-    SDL_SetTextureBlendMode(k.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(renderer_, previous);
-    SDL_SetTextureBlendMode(tile, SDL_BLENDMODE_BLEND);
+    endCopy(k, tile, previous);
     return tile;
 }
 

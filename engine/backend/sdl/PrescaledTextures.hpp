@@ -76,6 +76,11 @@ private:
     Entry* seen(const Key& key);
     bool make(const Key& key, Entry& entry);
     SDL_Texture* makeTile(const Key& key, int column, int row);
+    /// A blank w x h picture made the renderer's target, with the key's picture tinted and set to
+    /// be drawn into it as it is; `previous` keeps the target to go back to.
+    SDL_Texture* beginCopy(const Key& key, int w, int h, SDL_Texture*& previous);
+    /// Back to `previous`, both pictures blending again.
+    void endCopy(const Key& key, SDL_Texture* copy, SDL_Texture* previous);
 
     SDL_Renderer* renderer_;
     std::unordered_map<Key, Entry, KeyHash> copies_;

@@ -65,4 +65,7 @@ struct Outcome {
 };
 Outcome runCommand(const std::string& command);
 
+/// Writes a mono 16-bit WAV file: a sine of `hz` at `amplitude` (0 to 1) for `seconds`.
+void writeTone(const std::filesystem::path& file, double seconds, int rate, double hz, double amplitude);
+
 }  // namespace testing_support

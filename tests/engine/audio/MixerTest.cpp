@@ -18,32 +18,11 @@
 using namespace engine;
 using testing_support::fixture;
 using testing_support::ScratchDir;
+using testing_support::writeTone;
 
 namespace {
 
 constexpr int kRate = AudioMixer::kDefaultRate;
-
-// A mono 16-bit sine at `amplitude`.
-void writeTone(const std::filesystem::path& file, double seconds, int rate, double hz, double amplitude) {
-    int n = int(std::lround(seconds * rate));
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + 2 * std::uint32_t(n));
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(std::uint32_t(rate));
-    u32(std::uint32_t(rate) * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(2 * std::uint32_t(n));
-    for (int i = 0; i < n; ++i)
-        u16(std::uint16_t(std::int16_t(std::lround(32767 * amplitude * std::sin(2 * M_PI * hz * i / rate)))));
-}
 
 AudioClip clipOf(const std::filesystem::path& file) {
     AudioClip c;

@@ -24,23 +24,7 @@ using engine::SdlAudioOutput;
 
 // A mono 16-bit tone.
 void writeWav(const std::filesystem::path& file, double seconds, int rate = 22050) {
-    int n = int(seconds * rate);
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + 2 * std::uint32_t(n));
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(std::uint32_t(rate));
-    u32(std::uint32_t(rate) * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(2 * std::uint32_t(n));
-    for (int i = 0; i < n; ++i) u16(std::uint16_t(std::int16_t(8000 * std::sin(i * 0.1))));
+    testing_support::writeTone(file, seconds, rate, 350, 0.25);
 }
 
 class SdlSound : public ::testing::Test {

@@ -38,10 +38,10 @@ int runGame(const RunOptions& o, const BackendFactory& windowed) {
     eo.seed = o.seed;
     eo.echoLog = o.echoLog;
     Engine engine(eo);
-    // Without a window the game keeps no clock but its frames, so where it asks whether a save
-    // is on disk yet (the saving mark) the writer answers once it is: what the game sees is then
-    // the same on every run, however busy the disk.
-    if (o.headless) engine.fileWriter().answerOnceWritten(true);
+    // Without a window the game keeps no clock but its frames, and a save takes none of their
+    // time: what the game sees of it (the saving mark) is then the same on every run, however
+    // busy the disk.
+    if (o.headless) engine.fileWriter().writesTakeNoGameTime(true);
     if (!o.logFile.empty() && !engine.log().openFile(o.logFile))
         std::fprintf(stderr, "%s: cannot open the log file\n", o.logFile.c_str());
     // Which copy of the content plays (installed, unpacked or the checkout's) is the first thing to

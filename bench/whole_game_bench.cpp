@@ -16,11 +16,9 @@
 
 namespace {
 
-/// Argument 1: as the executable plays headless, the saving mark's question about a save waits
-/// until it is on disk (the disk's syncs count where they hold the frames up); 0: the writer's
-/// thread left to write beside the frames and answer at once, the game alone.
+/// As the executable plays headless: the saves go to disk on the writer's thread beside the
+/// frames and take none of their game time.
 void BM_WholeGamePlaythrough(benchmark::State& state) {
-    const bool waitForDisk = state.range(0) != 0;
     const std::string file = std::string(GAME_SCRIPTS_DIR) + "/game_pt.script";
     std::vector<engine::ScriptCommand> commands;
     std::string error;
@@ -34,7 +32,7 @@ void BM_WholeGamePlaythrough(benchmark::State& state) {
         engine::EngineOptions o = bench::engineOptions();
         std::filesystem::remove_all(o.dataDir);  // a new player: no save, no settings
         engine::Engine e(o);
-        e.fileWriter().answerOnceWritten(waitForDisk);
+        e.fileWriter().writesTakeNoGameTime(true);
         engine::HeadlessBackend backend(e.content().referenceResolution());
         e.setBackend(&backend);
         if (!e.loadSceneNow(e.content().catalogue().front().name)) {
@@ -63,9 +61,6 @@ void BM_WholeGamePlaythrough(benchmark::State& state) {
     state.counters["times_real_time"] = wallSeconds > 0 ? gameSeconds / wallSeconds : 0;
 }
 BENCHMARK(BM_WholeGamePlaythrough)
-    ->ArgName("wait_for_disk")
-    ->Arg(1)
-    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)

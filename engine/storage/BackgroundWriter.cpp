@@ -81,19 +81,12 @@ bool BackgroundWriter::pendingLocked(const std::filesystem::path& target) const 
 }
 
 bool BackgroundWriter::stillPending(const std::filesystem::path& target) {
-    std::unique_lock lock(mutex_);
-    if (!pendingLocked(target)) return false;
-    if (!answerOnceWritten_) return true;
-    held_ = false;
-    wake_.notify_all();
-    idle_.wait(lock, [&] { return !pendingLocked(target); });
-    return false;
+    if (writesTakeNoGameTime_) return false;
+    std::lock_guard lock(mutex_);
+    return pendingLocked(target);
 }
 
-void BackgroundWriter::answerOnceWritten(bool on) {
-    std::lock_guard lock(mutex_);
-    answerOnceWritten_ = on;
-}
+void BackgroundWriter::writesTakeNoGameTime(bool on) { writesTakeNoGameTime_ = on; }
 
 void BackgroundWriter::flush() {
     {

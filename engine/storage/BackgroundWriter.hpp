@@ -38,13 +38,15 @@ public:
         bool pending = false;
     };
     TargetState state(const std::filesystem::path& target) const;
-    /// Whether the newest file handed over for `target` is not on disk yet. With
-    /// `answerOnceWritten` set, waits until it is (or has failed) and answers false.
+    /// Whether the newest file handed over for `target` is not on disk yet; always false when
+    /// writes take no game time.
     bool stillPending(const std::filesystem::path& target);
-    /// A run whose frames keep no wall clock (headless) sets this: what the game sees of a write
-    /// then does not depend on the thread's timing, yet the frames go on while the disk syncs
-    /// and only a question about a file still on its way waits for it.
-    void answerOnceWritten(bool on);
+    /// A run whose frames keep no wall clock (headless) sets this: there a write takes no game
+    /// time, so `stillPending` answers at once that the file is written while the thread still
+    /// writes and syncs it. What the game sees is then the same on every run however slow the
+    /// disk, and no frame waits for it. Reads still get the newest contents (`pending`), and
+    /// `flush` and the end of the run still wait until everything is on disk.
+    void writesTakeNoGameTime(bool on);
     /// Waits until everything handed over is on disk (or has failed).
     void flush();
     /// Logs what failed on the writer thread since the last call. Main thread only: the log is
@@ -87,7 +89,7 @@ private:
     Stats stats_;
     bool stop_ = false;
     bool held_ = false;
-    bool answerOnceWritten_ = false;
+    bool writesTakeNoGameTime_ = false;  // main thread only
     std::thread thread_;
 };
 

@@ -44,8 +44,7 @@ void SavingMark::update() {
     const float dt = engine().time().unscaledDeltaTime();
     shownFor_ += dt;
     const float step = fadeSeconds > 0 ? dt / fadeSeconds : 1.0f;
-    // The writer is asked only once the shortest showing is over: a headless run waits for the
-    // file there, and only there.
+    // The writer is asked only once the shortest showing is over.
     const bool stay = shownFor_ < minSeconds || engine().fileWriter().stillPending(savePath_);
     alpha_ = std::clamp(alpha_ + (stay ? step : -step), 0.0f, 1.0f);
     if (!stay && alpha_ == 0) showing = false;

@@ -206,7 +206,7 @@ TEST(BackgroundWriter, ANewerFileReplacesTheWaitingOneReadersSeeItAndShutdownWri
     EXPECT_EQ(text, "third");
 }
 
-TEST(BackgroundWriter, AskedWhetherAFileIsStillOnItsWayItWaitsForThatFileOnlyWhenToldTo) {
+TEST(BackgroundWriter, AskedWhetherAFileIsStillOnItsWayItSaysSoUnlessWritesTakeNoGameTime) {
     ScratchDir dir;
     TestEngine t(GAME_FIXTURE_DIR, "en", dir.path());
     BackgroundWriter& w = t->fileWriter();
@@ -215,24 +215,28 @@ TEST(BackgroundWriter, AskedWhetherAFileIsStillOnItsWayItWaitsForThatFileOnlyWhe
     w.hold(true);  // a slow disk
     w.write(target, "first");
     EXPECT_TRUE(w.stillPending(target));
-    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_FALSE(w.stillPending(dir.path() / "other"));
 
-    // Told to answer once written, the question waits for the file, which is on disk after it.
-    w.answerOnceWritten(true);
-    EXPECT_FALSE(w.stillPending(dir.path() / "other"));  // another target: not waited for
-    EXPECT_FALSE(std::filesystem::exists(target));
+    // A run without a wall clock: the write is done as far as the game can tell, at once, yet
+    // it still reaches the disk, and a read gets its contents meanwhile.
+    w.writesTakeNoGameTime(true);
     EXPECT_FALSE(w.stillPending(target));
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(w.pending(target).value_or(""), "first");
+    w.hold(false);
+    w.flush();
     std::string text;
     ASSERT_TRUE(readFile(target, text));
     EXPECT_EQ(text, "first");
     EXPECT_EQ(w.state(target).handedOver, 1u);
 
-    // A write that fails is no longer on its way either: the question does not hang on it.
+    // A write that fails is no longer on its way either.
+    w.writesTakeNoGameTime(false);
     auto blocked = dir.path() / "not-a-folder";
     std::ofstream(blocked) << "x";
     w.write(blocked / "file", "y");
-    EXPECT_FALSE(w.stillPending(blocked / "file"));
     w.flush();
+    EXPECT_FALSE(w.stillPending(blocked / "file"));
     EXPECT_TRUE(t->log().contains("could not write " + (blocked / "file").string()));
 }
 

@@ -155,6 +155,15 @@ bool compareValue(const Value& seen, CompareOp op, std::string_view written, std
         error = "cannot read '" + std::string(written) + "' as the kind of " + toString(seen);
         return false;
     }
+    return compareParsed(seen, op, w, error);
+}
+
+bool compareParsed(const Value& seen, CompareOp op, const Value& w, std::string& error) {
+    if (w.index() != seen.index() || std::holds_alternative<EnumValue>(seen) ||
+        std::holds_alternative<std::monostate>(seen)) {
+        error = "cannot compare";
+        return false;
+    }
     if (auto* f = std::get_if<float>(&seen)) {
         float g = std::get<float>(w);
         if (op == CompareOp::Eq) return near(*f, g);

@@ -27,6 +27,10 @@ bool compareOpFromString(std::string_view s, CompareOp& out);
 /// `error` set when the text cannot be read in that kind or the operator does not apply.
 bool compareValue(const Value& seen, CompareOp op, std::string_view written, std::string& error);
 
+/// The same comparison with the written text already read, by parseValueLike in the kind of
+/// `seen` (not for enums or nothing, which compare with the text itself).
+bool compareParsed(const Value& seen, CompareOp op, const Value& wanted, std::string& error);
+
 /// Reads `text` as the kind of `like` (bool, int, float, string, vector). False when malformed.
 bool parseValueLike(const Value& like, std::string_view text, Value& out);
 

@@ -315,6 +315,29 @@ GameObject* ScriptRunner::lookedUp(const std::string& path) {
     return o;
 }
 
+Component* ScriptRunner::lookedUpComponent(GameObject& o, const std::string& type) {
+    Component* kept = lookedUpComponent_.get();
+    if (kept && lookedUpComponentCommand_ == pc_ && lookedUpComponentOwner_ == &o && &kept->gameObject() == &o) return kept;
+    Component* c = o.findComponent(type);
+    lookedUpComponent_ = c;
+    lookedUpComponentCommand_ = pc_;
+    lookedUpComponentOwner_ = &o;
+    return c;
+}
+
+bool ScriptRunner::compareExpected(const ScriptCommand& c, const Value& seen, std::string& error) {
+    CompareOp op = CompareOp::Eq;
+    compareOpFromString(c.args[3], op);
+    const bool readsText = std::holds_alternative<EnumValue>(seen) || std::holds_alternative<std::monostate>(seen);
+    if (readsText) return compareValue(seen, op, c.args[4], error);
+    if (wantedCommand_ != pc_ || wantedKind_ != seen.index()) {
+        if (!parseValueLike(seen, c.args[4], wanted_)) return compareValue(seen, op, c.args[4], error);  // says why
+        wantedCommand_ = pc_;
+        wantedKind_ = seen.index();
+    }
+    return compareParsed(seen, op, wanted_, error);
+}
+
 bool ScriptRunner::check(const ScriptCommand& c, std::string* seenOut) {
     // What was seen is told only when asked: an expectation waited for is checked every frame.
     using K = ScriptCommand::Kind;
@@ -357,17 +380,15 @@ bool ScriptRunner::check(const ScriptCommand& c, std::string* seenOut) {
                     if (seenOut) *seenOut = "no object at that path";
                     return false;
                 }
-                comp = o->findComponent(c.args[1]);
+                comp = lookedUpComponent(*o, c.args[1]);
                 if (!comp) {
                     if (seenOut) *seenOut = "the object has no " + c.args[1];
                     return false;
                 }
             }
             if (comp) readField(*comp, c.args[2], v);
-            CompareOp op;
-            compareOpFromString(c.args[3], op);
             std::string error;
-            bool ok = compareValue(v, op, c.args[4], error);
+            bool ok = compareExpected(c, v, error);
             if (seenOut) *seenOut = "saw " + toString(v) + (error.empty() ? "" : " (" + error + ")");
             return ok;
         }

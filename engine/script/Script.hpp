@@ -30,10 +30,12 @@
 #include "engine/core/Input.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Value.hpp"
 
 namespace engine {
 
 class Engine;
+class Component;
 class GameObject;
 
 struct ScriptCommand {
@@ -96,6 +98,10 @@ private:
     Vec2 viewportToScreen(Vec2 v) const;
     std::filesystem::path output(const std::string& path) const;
     GameObject* lookedUp(const std::string& path);
+    /// The component an expectation reads, kept like the object it is on.
+    Component* lookedUpComponent(GameObject& o, const std::string& type);
+    /// Compares what an expectation saw with its written value, read once per command and kind.
+    bool compareExpected(const ScriptCommand& c, const Value& seen, std::string& error);
     void queuePointer(InputEvent::Kind kind, Vec2 screen);
     void queueKey(InputEvent::Kind kind, Key key);
 
@@ -115,6 +121,12 @@ private:
     Ref<GameObject> lookedUp_;
     std::size_t lookedUpCommand_ = SIZE_MAX;
     std::string lookedUpPath_;
+    Ref<Component> lookedUpComponent_;
+    std::size_t lookedUpComponentCommand_ = SIZE_MAX;
+    GameObject* lookedUpComponentOwner_ = nullptr;
+    std::size_t wantedCommand_ = SIZE_MAX;
+    std::size_t wantedKind_ = 0;  // the variant index it was read as
+    Value wanted_;
 };
 
 }  // namespace engine

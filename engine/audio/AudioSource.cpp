@@ -24,7 +24,11 @@ void AudioSource::describe(TypeBuilder<AudioSource>& type) {
         .operation("setLoop", &AudioSource::setLoop);
 }
 
-AudioService& AudioSource::audio() const { return engine().service<AudioService>(); }
+// Looked up once: the service lives as long as the engine, and outlives every object.
+AudioService& AudioSource::audio() const {
+    if (!audio_) audio_ = &engine().service<AudioService>();
+    return *audio_;
+}
 
 void AudioSource::setClip(std::string name) {
     if (name == clip_) return;
@@ -35,8 +39,8 @@ void AudioSource::setClip(std::string name) {
     clip_ = std::move(name);
 }
 
-void AudioSource::setVolume(float volume) {
-    volume_ = std::clamp(volume, 0.0f, 1.0f);
+void AudioSource::applyVolume(float volume) {
+    volume_ = voicesVolume_ = volume;
     if (!voice_ && oneShots_.empty()) return;
     AudioService& a = audio();
     if (voice_) a.setVolume(voice_, volume_);

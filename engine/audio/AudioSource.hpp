@@ -4,6 +4,7 @@
 // Without a window the source is silent but tells the truth about playing: a clip plays for its
 // length in real time, unaffected by the time scale; a looping clip plays until stopped.
 // Disabling the source or its object, or removing it, stops everything it plays.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,12 @@ public:
     /// A different clip stops the one that plays.
     void setClip(std::string name);
     float volume() const { return volume_; }
-    /// 0..1; also scales the one-shots that are playing.
-    void setVolume(float volume);
+    /// 0..1; also scales the one-shots that are playing. Callers that apply their volumes every
+    /// frame cost nothing while those stand still.
+    void setVolume(float volume) {
+        volume = std::clamp(volume, 0.0f, 1.0f);
+        if (volume != volume_ || volume != voicesVolume_) applyVolume(volume);
+    }
     bool loop() const { return loop_; }
     void setLoop(bool loop);
 
@@ -48,10 +53,14 @@ public:
 
 private:
     AudioService& audio() const;
+    void applyVolume(float volume);
     void prune() const;
 
     std::string clip_;
     float volume_ = 1;
+    // What `setVolume` last gave the voices: a write to the reflected field changes `volume_`
+    // alone, and the next `setVolume` must still reach them.
+    float voicesVolume_ = 1;
     bool loop_ = false;
     VoiceId voice_ = 0;
     struct OneShot {
@@ -59,6 +68,7 @@ private:
         float scale;
     };
     mutable std::vector<OneShot> oneShots_;
+    mutable AudioService* audio_ = nullptr;
 };
 
 }  // namespace engine

@@ -49,6 +49,8 @@ void BackgroundWriter::write(std::filesystem::path target, std::string bytes) {
                 break;
             }
         if (!replaced) queue_.push_back({std::move(target), std::move(bytes)});
+        // Moved last: whoever sees the new count finds this file in `state`.
+        handedOverAll_.fetch_add(1, std::memory_order_release);
     }
     wake_.notify_one();
     reportErrors();

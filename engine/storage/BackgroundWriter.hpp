@@ -4,6 +4,7 @@
 // sync), so a write cut off at any step keeps the previous file. A newer file for a target that
 // is still waiting replaces the waiting one: only the latest state matters. Readers ask
 // `pending` first, so they see what was handed over even before it is on disk.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -38,6 +39,9 @@ public:
         bool pending = false;
     };
     TargetState state(const std::filesystem::path& target) const;
+    /// How many files were handed over so far, for every target: a read without the lock, so
+    /// that a check made every frame asks `state` only once this has moved.
+    std::size_t handedOverAll() const { return handedOverAll_.load(std::memory_order_relaxed); }
     /// Whether the newest file handed over for `target` is not on disk yet; always false when
     /// writes take no game time.
     bool stillPending(const std::filesystem::path& target);
@@ -87,6 +91,7 @@ private:
     std::vector<std::string> errors_;
     std::vector<std::pair<std::filesystem::path, std::size_t>> handedOverByTarget_;  // a few targets
     Stats stats_;
+    std::atomic<std::size_t> handedOverAll_{0};
     bool stop_ = false;
     bool held_ = false;
     bool writesTakeNoGameTime_ = false;  // main thread only

@@ -468,10 +468,13 @@ void Game::getplayerHackAndSecurityStats() {
 }
 
 void Game::updateLifeInfoOnScreen() {
+    // Without a player there is no life to show: scenes without one (the room, the prologue)
+    // are not searched every frame for a readout they do not have.
+    PlayerController* p = player.get();
+    if (!p || !p->health) return;
     if (!LifeText && LevelActiveName() != scenes::kMenu) LifeText = engine().find("Life");
     engine::GameObject* text = LifeText.get();
-    PlayerController* p = player.get();
-    if (!text || !p || !p->health) return;
+    if (!text) return;
     auto* t = text->getComponent<engine::Text>();
     if (!t) return;
     // Formatted only when the number changed: the readout is looked at every frame.

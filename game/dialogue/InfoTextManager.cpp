@@ -62,9 +62,19 @@ engine::Vec2 InfoTextManager::bubbleAnchor(engine::Vec2 p, bool inRoom) {
     return {p.x, p.y + 3.75f};
 }
 
-bool InfoTextManager::playerPosition(engine::Vec2& out) const {
+bool InfoTextManager::walkerPresent() {
+    // The walker found last answers while it stays active; the scene is searched again only
+    // once it is gone or inactive.
+    if (engine::Component* w = walker_.get();
+        w && !w->isRemoved() && !w->gameObject().isRemoved() && w->gameObject().activeInHierarchy())
+        return true;
+    walker_ = named::first(engine(), "PlayerMovement");
+    return walker_.get() != nullptr;
+}
+
+bool InfoTextManager::playerPosition(engine::Vec2& out) {
     if (isInRealWorld) {
-        if (!named::first(engine(), "PlayerMovement")) return false;
+        if (!walkerPresent()) return false;
         out = game->RealWorldplayerPosition();
         return true;
     }

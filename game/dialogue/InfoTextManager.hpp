@@ -44,8 +44,11 @@ public:
     static void describe(engine::TypeBuilder<InfoTextManager>& type);
 
 private:
-    bool playerPosition(engine::Vec2& out) const;
+    bool playerPosition(engine::Vec2& out);
+    /// Whether the room's walker is in the scene and active.
+    bool walkerPresent();
     engine::Ref<engine::Widget> bubble_;
+    engine::Ref<engine::Component> walker_;  // the one found last
 };
 
 }  // namespace game

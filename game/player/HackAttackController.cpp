@@ -17,7 +17,13 @@ void HackAttackController::describe(engine::TypeBuilder<HackAttackController>& t
         .operation("closeHackArea", &HackAttackController::closeHackArea);
 }
 
-engine::Collider* HackAttackController::area() const { return getComponent<engine::Collider>(); }
+// Asked every physics step: the collider found last stands until it is removed, as the
+// object's first collider it stays.
+engine::Collider* HackAttackController::area() const {
+    if (engine::Collider* c = area_.get(); c && !c->isRemoved()) return c;
+    area_ = getComponent<engine::Collider>();
+    return area_.get();
+}
 
 bool HackAttackController::playerIsAttacking() const { return player && player->isAttacking; }
 

@@ -38,6 +38,7 @@ public:
 private:
     engine::Collider* area() const;
     bool playerIsAttacking() const;
+    mutable engine::Ref<engine::Collider> area_;  // the one found last
 };
 
 }  // namespace game

@@ -39,10 +39,14 @@ void SaveSlotButtons::start() { refreshContinue(); }
 
 void SaveSlotButtons::update() {
     // A save made while the menu shows (a new game begun) changes what "Continue" would open.
-    if (engine().fileWriter().state(savePath_).handedOver != savesSeen_) refreshContinue();
+    engine::BackgroundWriter& writer = engine().fileWriter();
+    if (writer.handedOverAll() == writesSeen_) return;
+    writesSeen_ = writer.handedOverAll();
+    if (writer.state(savePath_).handedOver != savesSeen_) refreshContinue();
 }
 
 void SaveSlotButtons::refreshContinue() {
+    writesSeen_ = engine().fileWriter().handedOverAll();
     savesSeen_ = engine().fileWriter().state(savePath_).handedOver;
     hasSaveToContinue = false;
     if (auto data = SaveSystem::peekGame(engine())) {

@@ -47,6 +47,7 @@ public:
 private:
     engine::Color enabledLabelColor_{1, 1, 1, 1};
     std::size_t savesSeen_ = 0;
+    std::size_t writesSeen_ = 0;  // of every file, so that most frames skip the lookup of ours
     std::filesystem::path savePath_;
 };
 

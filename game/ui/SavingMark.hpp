@@ -32,6 +32,7 @@ private:
     float baseAlpha_ = 1;
     std::filesystem::path savePath_;
     std::size_t savesSeen_ = 0;
+    std::size_t writesSeen_ = 0;  // of every file, so that most frames skip the lookup of ours
     float shownFor_ = 0;
     float alpha_ = 0;  // 0..1 of the fade
     void apply();

@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioService.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/FieldWrite.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "support/TestSupport.hpp"
 
@@ -246,6 +247,24 @@ TEST_F(AudioSourceTest, AnOutputHearsEveryChangeAndFinishedVoicesAreLeftAlone) {
     audio.setOutput(nullptr);
     EXPECT_EQ(out.calls, (std::vector<std::string>{"play 1 mono8 0.8", "oneShot 2 stereo16 0.4", "volume 1 0.5",
                                                    "volume 2 0.25", "loop 1 on", "volume 1 1", "stop 1"}));
+}
+
+TEST_F(AudioSourceTest, AnUnchangedVolumeReachesNoVoiceUnlessTheFieldWasWrittenBehindIt) {
+    RecordingOutput out;
+    audio.setOutput(&out);
+    source.setClip("mono8");
+    source.setVolume(0.8f);
+    source.play();
+    source.setVolume(0.8f);  // applied every frame by the music: nothing to tell
+    source.setVolume(2.0f);  // clamped to 1: a change
+    source.setVolume(1.0f);  // ... and this the same again
+    std::string error;
+    ASSERT_TRUE(writeField(source, "volume", Value(0.4f), error)) << error;
+    source.setVolume(0.4f);  // the voice still plays at 1: it must hear of 0.4
+    source.setVolume(0.4f);
+    source.stop();
+    audio.setOutput(nullptr);
+    EXPECT_EQ(out.calls, (std::vector<std::string>{"play 1 mono8 0.8", "volume 1 1", "volume 1 0.4", "stop 1"}));
 }
 
 }  // namespace

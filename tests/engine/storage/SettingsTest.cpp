@@ -180,6 +180,7 @@ TEST(BackgroundWriter, ANewerFileReplacesTheWaitingOneReadersSeeItAndShutdownWri
         EXPECT_TRUE(w.state(target).pending);
         EXPECT_EQ(w.state(dir.path() / "other").handedOver, 0u);
         EXPECT_FALSE(w.state(dir.path() / "other").pending);
+        EXPECT_EQ(w.handedOverAll(), 2u);  // of every target
         w.flush();
         EXPECT_FALSE(w.pending(target));
         EXPECT_FALSE(w.state(target).pending);
@@ -197,6 +198,7 @@ TEST(BackgroundWriter, ANewerFileReplacesTheWaitingOneReadersSeeItAndShutdownWri
         w.flush();
         EXPECT_TRUE(t->log().contains("could not write " + (blocked / "file").string()));
         EXPECT_EQ(w.stats().failed, 1u);
+        EXPECT_EQ(w.handedOverAll(), 3u);
 
         w.hold(true);
         w.write(target, "third");  // still waiting when the engine goes

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/dialogue/InfoTextManager.hpp"
 #include "tests/game/room/RoomFixture.hpp"
 
 using namespace room;
@@ -181,6 +182,22 @@ TEST(RoomWalker, ATappedObjectKeepsPullingHimToItsSpot) {
     r.t.seconds(1);
     EXPECT_EQ(r.at(), kBed);
     EXPECT_EQ(r.hub().scenarioObjectClicked(), &r.object("Interactable/Img_Bed"));
+}
+
+TEST(RoomWalker, TheInfoBubbleFollowsHimOnlyWhileHeIsActive) {
+    Room r;
+    game::InfoTextManager& bubble = *r.hub().textManager;
+    r.t.frames(1);
+    EXPECT_EQ(bubble.TempPosition, r.at());
+    engine::GameObject& him = r.walker().gameObject();
+    him.setActive(false);
+    him.transform().setPosition({-1, -3, 0});
+    r.t.frames(2);
+    EXPECT_NE(bubble.TempPosition, Vec2(-1, -3)) << "an inactive walker is not followed";
+    him.setActive(true);
+    r.t.frames(1);
+    EXPECT_EQ(bubble.TempPosition, r.at());
+    EXPECT_EQ(bubble.TempPosition, Vec2(-1, -3));
 }
 
 }  // namespace

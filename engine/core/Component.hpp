@@ -23,8 +23,15 @@ template <class T> class TypeBuilder;
 /// components up and needs no type table.
 const TypeInfo* registeredType(std::type_index type);
 
-/// Which per-frame callbacks a component type overrides, so the frame skips the others.
-enum CallbackFlags : std::uint8_t { kFixedUpdateCallback = 1, kUpdateCallback = 2, kLateUpdateCallback = 4 };
+/// Which per-frame callbacks a component type overrides, so the frame skips the others (and
+/// whether it hears trigger stays, sent to every pair every step).
+enum CallbackFlags : std::uint8_t {
+    kFixedUpdateCallback = 1,
+    kUpdateCallback = 2,
+    kLateUpdateCallback = 4,
+    kTriggerStayCallback = 8,
+    kEveryCallback = 15
+};
 
 class Component : public Object {
 public:
@@ -74,14 +81,16 @@ public:
     /// The primary pointer went down and then up on this object's collider or UI widget.
     virtual void onPointerClick() {}
 
-    /// The per-frame callbacks that T declares itself (or inherits from a class other than
-    /// Component), found at compile time.
+    /// The callbacks of CallbackFlags that T declares itself (or inherits from a class other
+    /// than Component), found at compile time.
     template <class T>
     static constexpr std::uint8_t callbacksOf() {
         using Own = void (Component::*)();
+        using OwnContact = void (Component::*)(Collider&);
         return (std::is_same_v<decltype(&T::fixedUpdate), Own> ? 0 : kFixedUpdateCallback) |
                (std::is_same_v<decltype(&T::update), Own> ? 0 : kUpdateCallback) |
-               (std::is_same_v<decltype(&T::lateUpdate), Own> ? 0 : kLateUpdateCallback);
+               (std::is_same_v<decltype(&T::lateUpdate), Own> ? 0 : kLateUpdateCallback) |
+               (std::is_same_v<decltype(&T::onTriggerStay), OwnContact> ? 0 : kTriggerStayCallback);
     }
     std::uint8_t callbacks() const { return callbacks_; }
 
@@ -96,7 +105,7 @@ private:
     bool started_ = false;
     bool enableSent_ = false;  // onEnable delivered and onDisable not yet
     bool removed_ = false;
-    std::uint8_t callbacks_ = kFixedUpdateCallback | kUpdateCallback | kLateUpdateCallback;
+    std::uint8_t callbacks_ = kEveryCallback;
 };
 
 }  // namespace engine

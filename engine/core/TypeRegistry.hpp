@@ -68,7 +68,7 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::type_index base = typeid(void);  // a registered base type whose table is inherited
-    std::uint8_t callbacks = 7;            // CallbackFlags of the per-frame callbacks it overrides
+    std::uint8_t callbacks = 15;           // CallbackFlags of the callbacks it overrides (every one)
 
     const FieldInfo* field(std::string_view n) const;
     const OperationInfo* operation(std::string_view n) const;

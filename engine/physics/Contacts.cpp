@@ -42,19 +42,19 @@ struct FixtureCollector : b2QueryCallback {
     }
 };
 
-/// Calls `f` on every enabled component of an active object. Index loop: callbacks may add
-/// components.
-template <class F> void sendTo(GameObject* object, F&& f) {
+/// Calls `f` on every enabled component of an active object, of those whose types declare the
+/// `callback` among CallbackFlags (0: of all). Index loop: callbacks may add components.
+template <class F> void sendTo(GameObject* object, std::uint8_t callback, F&& f) {
     if (!object || !object->activeInHierarchy()) return;
     for (std::size_t i = 0; i < object->componentCount(); ++i) {
         Component& c = object->component(i);
-        if (c.isActiveAndEnabled()) f(c);
+        if ((c.callbacks() & callback) == callback && c.isActiveAndEnabled()) f(c);
     }
 }
 
-template <class F> void sendToSide(const ContactSide& side, F&& f) {
-    sendTo(side.object, f);
-    if (side.bodyObject && side.bodyObject != side.object) sendTo(side.bodyObject, f);
+template <class F> void sendToSide(const ContactSide& side, F&& f, std::uint8_t callback = 0) {
+    sendTo(side.object, callback, f);
+    if (side.bodyObject && side.bodyObject != side.object) sendTo(side.bodyObject, callback, f);
 }
 
 /// The corners of a fixture's box in world space, when it is not turned.
@@ -62,7 +62,8 @@ bool axisAlignedBox(b2Fixture* f, b2Vec2& lo, b2Vec2& hi) {
     const b2Body* body = f->GetBody();
     if (body->GetAngle() != 0.0f) return false;
     const auto* shape = static_cast<const b2PolygonShape*>(f->GetShape());
-    if (shape->m_count != 4 || shape->m_normals[0].y != 0.0f || shape->m_normals[1].x != 0.0f) return false;
+    // A box as SetAsBox builds it unturned: its first side faces down, its second right.
+    if (shape->m_count != 4 || shape->m_normals[0].x != 0.0f || shape->m_normals[1].y != 0.0f) return false;
     lo = hi = shape->m_vertices[0];
     for (int i = 1; i < 4; ++i) {
         lo = b2Min(lo, shape->m_vertices[i]);
@@ -229,37 +230,26 @@ void physics_detail::World::findTriggerPairs(ColliderRecord& t, bool onlyChanged
 }
 
 void physics_detail::World::findPairsWithTriggers(ColliderRecord& c) {
-    for (ColliderRecord* t : triggerList) {
-        // A trigger that moved looks around itself, and finds this one then.
-        if (t == &c || t->changedStep == stepIndex) continue;
-        // The boxes first: most triggers are nowhere near, and that is four comparisons.
-        bool near = false;
-        for (b2Fixture* f : c.fixtures) {
-            for (b2Fixture* g : t->fixtures)
-                if (b2TestOverlap(f->GetAABB(0), g->GetAABB(0))) {
-                    near = true;
-                    break;
-                }
-            if (near) break;
+    // Box by box: a collider has one box or a few, and most triggers are nowhere near it, which
+    // the comparison of two boxes tells. A pair found through two boxes is kept once (the caller
+    // sorts and drops the repeats).
+    for (b2Fixture* f : c.fixtures) {
+        const b2AABB& box = f->GetAABB(0);
+        for (ColliderRecord* t : triggerList) {
+            // A trigger that moved looks around itself, and finds this one then.
+            if (t->changedStep == stepIndex || t == &c) continue;
+            for (b2Fixture* g : t->fixtures) {
+                if (!b2TestOverlap(box, g->GetAABB(0)) || !pairMeets(c, *t) || !shapesOverlap(f, g)) continue;
+                TriggerPair p;
+                bool cFirst = c.serial < t->serial;
+                p.a = cFirst ? c.serial : t->serial;
+                p.b = cFirst ? t->serial : c.serial;
+                p.ra = cFirst ? &c : t;
+                p.rb = cFirst ? t : &c;
+                scratchPairs.push_back(p);
+                break;  // the rest of the trigger's boxes add nothing to this box's pair
+            }
         }
-        if (!near || !pairMeets(c, *t)) continue;
-        bool found = false;
-        for (b2Fixture* f : c.fixtures) {
-            for (b2Fixture* g : t->fixtures)
-                if (b2TestOverlap(f->GetAABB(0), g->GetAABB(0)) && shapesOverlap(f, g)) {
-                    found = true;
-                    break;
-                }
-            if (found) break;
-        }
-        if (!found) continue;
-        TriggerPair p;
-        bool cFirst = c.serial < t->serial;
-        p.a = cFirst ? c.serial : t->serial;
-        p.b = cFirst ? t->serial : c.serial;
-        p.ra = cFirst ? &c : t;
-        p.rb = cFirst ? t : &c;
-        scratchPairs.push_back(p);
     }
 }
 
@@ -331,7 +321,10 @@ void physics_detail::World::deliver(const TriggerEvent& e) {
         Collider& o = *other.collider;
         switch (e.kind) {
             case TriggerKind::Enter: sendToSide(self, [&](Component& c) { c.onTriggerEnter(o); }); break;
-            case TriggerKind::Stay: sendToSide(self, [&](Component& c) { c.onTriggerStay(o); }); break;
+            // Stays come every step for every pair: only the components that hear them are asked.
+            case TriggerKind::Stay:
+                sendToSide(self, [&](Component& c) { c.onTriggerStay(o); }, kTriggerStayCallback);
+                break;
             case TriggerKind::Exit: sendToSide(self, [&](Component& c) { c.onTriggerExit(o); }); break;
         }
     };

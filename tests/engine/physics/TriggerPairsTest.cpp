@@ -1,7 +1,7 @@
 // Who finds a trigger contact when things move: a moving trigger looks around itself, anything
 // else that moves is held against the triggers that stand still. Each way round, with few
 // things moving among many triggers and with every trigger moving, every contact begins and
-// ends once.
+// ends once; and shapes closer than their skins meet, whichever way the contact is found.
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.hpp"
@@ -45,6 +45,49 @@ TEST(TriggerPairs, EveryContactIsFoundWhicheverSideMoves) {
             EXPECT_EQ(log.count("enter Other"), 1);
             EXPECT_EQ(log.count("exit Other"), 1);
             EXPECT_GT(log.count("stay Other"), 0);
+        }
+    }
+}
+
+TEST(TriggerPairs, BoxesMeetWithinTheirSkinsAndNoFurther) {
+    // Box2D counts shapes as touching within two skins (0.02 units) of each other. Unturned boxes
+    // are measured directly, turned ones by Box2D: both ways must agree.
+    struct Case {
+        const char* name;
+        float gap;  // between the facing sides
+        float zoneTurn;
+        bool meet;
+    };
+    const Case cases[] = {
+        {"overlapping", -0.1f, 0, true},      {"side to side", 0, 0, true},
+        {"within the skins", 0.015f, 0, true}, {"just beyond the skins", 0.025f, 0, false},
+        {"far", 1, 0, false},                  {"turned, within the skins", 0.015f, 90, true},
+        {"turned, beyond the skins", 0.025f, 90, false},
+    };
+    for (const Case& c : cases) {
+        // The walker comes in while the zone stands (held against the standing triggers), and the
+        // zone comes in while the walker stands (the zone looks around itself).
+        for (bool zoneMoves : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (zoneMoves ? ", the zone moves in" : ", the walker moves in"));
+            TestEngine t;
+            for (int i = 0; i < 3; ++i) box(t, "Far " + std::to_string(i), {40.0f + 3 * float(i), 0}, {1, 1}, true);
+            BoxCollider2D& zone = box(t, "Zone", {0, 0}, {1, 1}, true);
+            zone.transform().setRotation(c.zoneTurn);
+            ContactLog& log = zone.gameObject().addComponent<ContactLog>();
+            BoxCollider2D& walker = box(t, "Walker", {20, 0});
+            body(walker.gameObject(), BodyType::Kinematic);
+            step(t, 2);
+            if (zoneMoves) {
+                zone.transform().setPosition(Vec2{-20, 0});
+                step(t, 2);
+                walker.transform().setPosition(Vec2{1 + c.gap, 0});
+                step(t, 2);
+                zone.transform().setPosition(Vec2{0, 0});
+            } else {
+                walker.transform().setPosition(Vec2{1 + c.gap, 0});
+            }
+            step(t, 1);
+            EXPECT_EQ(log.count("enter Walker"), (c.meet ? 1 : 0));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/animation/AnimationLibrary.hpp"
 #include "engine/core/Engine.hpp"
@@ -26,6 +27,18 @@ std::string_view kindName(AnimatorParameterKind k) {
     return "?";
 }
 
+// Sets a parameter's value and says whether it changed, so that the transitions are tried again
+// only then.
+template <class V>
+bool assign(V& slot, V value) {
+    bool changed = !(slot == value);
+    slot = value;
+    return changed;
+}
+
+// A state time no animation reaches.
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
 bool compare(float a, CompareOp op, float b) {
     switch (op) {
         case CompareOp::Eq: return a == b;
@@ -40,7 +53,7 @@ bool compare(float a, CompareOp op, float b) {
 }  // namespace
 
 void Animator::describe(TypeBuilder<Animator>& type) {
-    type.field("controller", &Animator::controllerPath_)
+    type.field("controller", &Animator::controllerPath_, &Animator::controllerEdited)
         .field("speed", &Animator::speed)
         .readable("currentState", &Animator::currentState)
         .readable("normalizedTime", &Animator::normalizedTime)
@@ -108,51 +121,67 @@ AnimatorParameter* Animator::findOrCreate(std::string_view name, AnimatorParamet
     return &params_.back();
 }
 
+std::string_view Animator::nameOf(AnimatorParameterId id) {
+    const auto& names = parameterNames();
+    return id >= 0 && std::size_t(id) < names.size() ? std::string_view(names[std::size_t(id)]) : std::string_view();
+}
+
 AnimatorParameter* Animator::findOrCreate(AnimatorParameterId id, AnimatorParameterKind kind) {
     if (auto* p = const_cast<AnimatorParameter*>(find(id)); p && p->kind == kind) return p;
-    const auto& names = parameterNames();
-    if (id < 0 || std::size_t(id) >= names.size()) return nullptr;
-    return findOrCreate(std::string_view(names[std::size_t(id)]), kind);
+    std::string_view name = nameOf(id);
+    return name.empty() ? nullptr : findOrCreate(name, kind);
 }
 
-void Animator::setBool(AnimatorParameterId id, bool value) {
-    if (auto* p = findOrCreate(id, AnimatorParameterKind::Bool)) p->flag = value;
+void Animator::writeFlag(AnimatorParameter* p, bool value) {
+    if (p && assign(p->flag, value)) transitionsDue_ = true;
 }
 
+void Animator::setBool(AnimatorParameterId id, bool value) { writeFlag(findOrCreate(id, AnimatorParameterKind::Bool), value); }
+
+void Animator::setInteger(AnimatorParameterId id, int value) {
+    if (auto* p = findOrCreate(id, AnimatorParameterKind::Int); p && assign(p->integer, value)) transitionsDue_ = true;
+}
+
+void Animator::setFloat(AnimatorParameterId id, float value) {
+    if (auto* p = findOrCreate(id, AnimatorParameterKind::Float); p && assign(p->number, value)) transitionsDue_ = true;
+}
+
+void Animator::setTrigger(AnimatorParameterId id) { writeFlag(findOrCreate(id, AnimatorParameterKind::Trigger), true); }
+
+void Animator::resetTrigger(AnimatorParameterId id) { writeFlag(findOrCreate(id, AnimatorParameterKind::Trigger), false); }
+
+// Reading by number: a parameter of the wrong kind is reported by name, as reading by name does.
 bool Animator::getBool(AnimatorParameterId id) const {
     const AnimatorParameter* p = find(id);
     if (p && (p->kind == AnimatorParameterKind::Bool || p->kind == AnimatorParameterKind::Trigger)) return p->flag;
-    const auto& names = parameterNames();
-    return p && id >= 0 && std::size_t(id) < names.size() ? getBool(std::string_view(names[std::size_t(id)])) : false;
+    return p ? getBool(nameOf(id)) : false;
 }
 
-void Animator::setTrigger(AnimatorParameterId id) {
-    if (auto* p = findOrCreate(id, AnimatorParameterKind::Trigger)) p->flag = true;
+int Animator::getInteger(AnimatorParameterId id) const {
+    const AnimatorParameter* p = find(id);
+    if (p && p->kind == AnimatorParameterKind::Int) return p->integer;
+    return p ? getInteger(nameOf(id)) : 0;
 }
 
-void Animator::resetTrigger(AnimatorParameterId id) {
-    if (auto* p = findOrCreate(id, AnimatorParameterKind::Trigger)) p->flag = false;
+float Animator::getFloat(AnimatorParameterId id) const {
+    const AnimatorParameter* p = find(id);
+    if (p && p->kind == AnimatorParameterKind::Float) return p->number;
+    return p ? getFloat(nameOf(id)) : 0;
 }
 
-void Animator::setBool(std::string_view name, bool value) {
-    if (auto* p = findOrCreate(name, AnimatorParameterKind::Bool)) p->flag = value;
-}
+void Animator::setBool(std::string_view name, bool value) { writeFlag(findOrCreate(name, AnimatorParameterKind::Bool), value); }
 
 void Animator::setInteger(std::string_view name, int value) {
-    if (auto* p = findOrCreate(name, AnimatorParameterKind::Int)) p->integer = value;
+    if (auto* p = findOrCreate(name, AnimatorParameterKind::Int); p && assign(p->integer, value)) transitionsDue_ = true;
 }
 
 void Animator::setFloat(std::string_view name, float value) {
-    if (auto* p = findOrCreate(name, AnimatorParameterKind::Float)) p->number = value;
+    if (auto* p = findOrCreate(name, AnimatorParameterKind::Float); p && assign(p->number, value)) transitionsDue_ = true;
 }
 
-void Animator::setTrigger(std::string_view name) {
-    if (auto* p = findOrCreate(name, AnimatorParameterKind::Trigger)) p->flag = true;
-}
+void Animator::setTrigger(std::string_view name) { writeFlag(findOrCreate(name, AnimatorParameterKind::Trigger), true); }
 
-void Animator::resetTrigger(std::string_view name) {
-    if (auto* p = findOrCreate(name, AnimatorParameterKind::Trigger)) p->flag = false;
-}
+void Animator::resetTrigger(std::string_view name) { writeFlag(findOrCreate(name, AnimatorParameterKind::Trigger), false); }
 
 bool Animator::getBool(std::string_view name) const {
     const AnimatorParameter* p = find(name);
@@ -209,6 +238,7 @@ void Animator::setController(std::string path) {
 void Animator::awake() { load(); }
 
 void Animator::load() {
+    controllerEdited_ = false;
     if (loaded_ && loadedPath_ == controllerPath_) return;
     loaded_ = true;
     loadedPath_ = controllerPath_;
@@ -266,33 +296,49 @@ void Animator::enter(int state) {
     eventsUpTo_ = -1;
     ++entries_;
     shownFrame_ = -1;
+    transitionsDue_ = true;
+    nextFrameAt_ = 0;
 }
 
 void Animator::update() {
-    load();  // the file may have been named after creation
+    if (!loaded_ || controllerEdited_) load();  // the file may have been named after creation
     if (state_ < 0) return;
     const AnimatorState& s = ctrl_->states[std::size_t(state_)];
     double dt = double(engine().time().deltaTime()) * speed * s.speed;
     if (dt > 0) time_ += dt;
-    unsigned entry = entries_;
-    fireEvents(eventsUpTo_, time_);
-    if (isRemoved() || entries_ != entry) return;  // an event moved the animation on itself
-    takeTransition();
-    applyPicture();
+    if (!s.events.empty()) {
+        unsigned entry = entries_;
+        fireEvents(eventsUpTo_, time_);
+        if (isRemoved() || entries_ != entry) return;  // an event moved the animation on itself
+    } else {
+        eventsUpTo_ = time_;
+    }
+    if (transitionsDue_ || time_ >= exitTimeDueAt_) takeTransition();
+    if (time_ >= nextFrameAt_ || !sprite_) applyPicture();
 }
 
 // --- transitions ---
 
-bool Animator::conditionsHold(const AnimatorTransition& t) const {
-    if (t.hasExitTime) {
-        const AnimatorState& s = ctrl_->states[std::size_t(state_)];
-        float n = normalizedTime();
-        if (s.loop && s.length > 0 && t.exitTime < 1) {
-            if (n - std::floor(n) < t.exitTime) return false;
-        } else if (n + 1e-6f < t.exitTime) {
-            return false;
-        }
-    }
+bool Animator::exitTimeReached(const AnimatorTransition& t) const {
+    if (!t.hasExitTime) return true;
+    const AnimatorState& s = ctrl_->states[std::size_t(state_)];
+    float n = normalizedTime();
+    if (s.loop && s.length > 0 && t.exitTime < 1) return n - std::floor(n) >= t.exitTime;
+    return n + 1e-6f >= t.exitTime;
+}
+
+double Animator::exitTimeComesAt(const AnimatorTransition& t) const {
+    const AnimatorState& s = ctrl_->states[std::size_t(state_)];
+    if (s.length <= 0) return kNever;  // its normalized time stays at 1
+    double n = normalizedTime();
+    // A loop's fraction comes round in this pass (the next when this one's has gone by).
+    double at = s.loop && t.exitTime < 1 ? std::floor(n) + t.exitTime : t.exitTime - 1e-6;
+    // A little early, as normalized time is rounded to a float: a pass tried too soon only finds
+    // the exit time not yet reached.
+    return (at - 1e-4 * std::max(1.0, at)) * s.length;
+}
+
+bool Animator::parametersHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         const AnimatorParameter& p = params_[std::size_t(c.parameter)];
         switch (p.kind) {
@@ -314,10 +360,18 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
 }
 
 bool Animator::takeTransition() {
+    // Until a parameter changes, this pass can only come out otherwise once the exit time of a
+    // transition whose conditions hold comes.
+    transitionsDue_ = false;
+    exitTimeDueAt_ = kNever;
     auto tryOne = [&](int index) {
         const AnimatorTransition& t = ctrl_->transitions[std::size_t(index)];
         if (t.from < 0 && t.to == state_ && !t.canTransitionToSelf) return false;
-        if (!conditionsHold(t)) return false;
+        if (!parametersHold(t)) return false;
+        if (!exitTimeReached(t)) {
+            exitTimeDueAt_ = std::min(exitTimeDueAt_, exitTimeComesAt(t));
+            return false;
+        }
         for (const AnimatorCondition& c : t.conditions) {
             AnimatorParameter& p = params_[std::size_t(c.parameter)];
             if (p.kind == AnimatorParameterKind::Trigger) p.flag = false;
@@ -400,18 +454,25 @@ void Animator::applyPicture() {
     if (s.pictures.empty()) return;
     const int count = s.frameCount();
     int index = 0;
+    double next = kNever;
     if (count > 1) {
         long f = long(std::floor(time_ * s.frameRate));
         index = s.loop ? int(f % count) : int(std::min<long>(f, count - 1));
+        // A hair early, so rounding can never make a frame late.
+        if (s.loop || f < count - 1) next = double(f + 1) / s.frameRate * (1 - 1e-9);
     }
     SpriteRenderer* sr = sprite_.get();
-    if (sr && index == shownFrame_) return;
+    if (sr && index == shownFrame_) {
+        nextFrameAt_ = next;
+        return;
+    }
     if (!sr) {
         sr = getComponent<SpriteRenderer>();
         sprite_ = sr;
         if (!sr) return;
     }
     shownFrame_ = index;
+    nextFrameAt_ = next;
     const std::string& picture = s.pictures.size() > 1 ? s.pictures[std::size_t(index)] : s.pictures[0];
     if (sr->picture != picture) sr->picture = picture;
     sr->frame = s.frames.empty() ? 0 : s.frames[std::size_t(index)];

@@ -71,6 +71,10 @@ public:
     static AnimatorParameterId parameterId(std::string_view name);
     void setBool(AnimatorParameterId id, bool value);
     bool getBool(AnimatorParameterId id) const;
+    void setInteger(AnimatorParameterId id, int value);
+    int getInteger(AnimatorParameterId id) const;
+    void setFloat(AnimatorParameterId id, float value);
+    float getFloat(AnimatorParameterId id) const;
     void setTrigger(AnimatorParameterId id);
     void resetTrigger(AnimatorParameterId id);
 
@@ -107,10 +111,16 @@ private:
     const AnimatorParameter* find(AnimatorParameterId id) const;
     AnimatorParameter* findOrCreate(std::string_view name, AnimatorParameterKind kind);
     AnimatorParameter* findOrCreate(AnimatorParameterId id, AnimatorParameterKind kind);
+    /// The parameter's name for a message, found by its number.
+    static std::string_view nameOf(AnimatorParameterId id);
+    void writeFlag(AnimatorParameter* p, bool value);
     void warnOnce(const std::string& key, const std::string& message) const;
+    void controllerEdited() { controllerEdited_ = true; }
     void load();
     void enter(int state);
-    bool conditionsHold(const AnimatorTransition& t) const;
+    bool parametersHold(const AnimatorTransition& t) const;
+    bool exitTimeReached(const AnimatorTransition& t) const;
+    double exitTimeComesAt(const AnimatorTransition& t) const;
     bool takeTransition();
     void fireEvents(double from, double to);
     void callEvent(const AnimationEvent& e);
@@ -123,6 +133,7 @@ private:
     std::string controllerPath_;
     std::string loadedPath_;
     bool loaded_ = false;
+    bool controllerEdited_ = false;  // the field was set since the last load
     std::shared_ptr<const AnimatorController> ctrl_;
     std::vector<AnimatorParameter> params_;  // the file's declared ones first, in its order
     int state_ = -1;
@@ -130,6 +141,12 @@ private:
     double eventsUpTo_ = -1;   // events at or before this time of the state have fired
     unsigned entries_ = 0;     // counts state entries, so events see a jump made by an event
     int shownFrame_ = -1;
+    // Work in proportion to what changed: the transitions are tried again only once a parameter
+    // changed, a state was entered or an exit time a transition waits for comes; the picture is
+    // looked at again only when the next frame is due.
+    bool transitionsDue_ = true;
+    double exitTimeDueAt_ = 0;  // state time
+    double nextFrameAt_ = 0;    // state time
     Ref<SpriteRenderer> sprite_;
     mutable std::vector<std::string> warned_;
 };

@@ -199,6 +199,21 @@ public:
         return *this;
     }
 
+    /// A field whose component is told each time content or a script sets it (before the new
+    /// value is read in), for a component that keeps something worked out from its value.
+    template <class M>
+    TypeBuilder& field(std::string name, M T::*member, void (T::*edited)()) {
+        field(std::move(name), member);
+        if constexpr (ContentField<M>) {
+            info_.fields.back().load = [member, edited](Component& c, const Json& j, LoadContext& ctx) {
+                T& self = static_cast<T&>(c);
+                (self.*edited)();
+                FieldCodec<M>::load(j, self.*member, ctx);
+            };
+        }
+        return *this;
+    }
+
     /// A value computed by a getter, readable by scripts but not set by content.
     template <class R>
     TypeBuilder& readable(std::string name, R (T::*getter)() const) {

@@ -11,6 +11,23 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Material)
 
+namespace {
+// Every property name ever numbered, the known ones first so that their numbers are their places
+// in Material::kKnownProperties. The names are few: those the content and the behaviours use.
+std::vector<std::string>& propertyNames() {
+    static std::vector<std::string> names(Material::kKnownProperties.begin(), Material::kKnownProperties.end());
+    return names;
+}
+}  // namespace
+
+MaterialPropertyId Material::propertyId(std::string_view name) {
+    auto& names = propertyNames();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return MaterialPropertyId(i);
+    names.emplace_back(name);
+    return MaterialPropertyId(names.size() - 1);
+}
+
 void loadMaterialFloats(const Json& j, MaterialFloats& out, LoadContext& ctx) {
     if (!j.is_object()) ctx.fail("Material \"floats\" must be an object of names and numbers");
     for (auto& item : j.items()) {
@@ -18,17 +35,17 @@ void loadMaterialFloats(const Json& j, MaterialFloats& out, LoadContext& ctx) {
         const std::string& name = item.key();
         const Json& v = item.value();
         if (!v.is_number()) ctx.fail("Material \"floats\": \"" + name + "\" is not a number");
-        auto it = std::find_if(out.values.begin(), out.values.end(), [&](auto& p) { return p.first == name; });
-        if (it != out.values.end()) it->second = v.get<float>();
-        else out.values.emplace_back(name, v.get<float>());
+        auto it = std::find_if(out.values.begin(), out.values.end(), [&](auto& e) { return e.name == name; });
+        if (it != out.values.end()) it->value = v.get<float>();
+        else out.values.push_back({name, Material::propertyId(name), v.get<float>()});
     }
 }
 
 std::string materialFloatsToString(const MaterialFloats& floats) {
     std::string s;
-    for (auto& [name, v] : floats.values) {
+    for (auto& e : floats.values) {
         if (!s.empty()) s += ", ";
-        s += name + "=" + toString(Value(v));
+        s += e.name + "=" + toString(Value(e.value));
     }
     return s;
 }
@@ -43,28 +60,43 @@ void Material::describe(TypeBuilder<Material>& type) {
     describeKnown(type, std::make_index_sequence<kKnownProperties.size()>{});
 }
 
-void Material::setFloat(std::string_view name, float value) {
-    for (auto& [n, v] : floats_.values)
-        if (n == name) {
-            v = value;
-            return;
-        }
-    floats_.values.emplace_back(std::string(name), value);
+const MaterialFloats::Entry* Material::find(MaterialPropertyId id) const {
+    for (auto& e : floats_.values)
+        if (e.id == id) return &e;
+    return nullptr;
+}
+
+void Material::setFloat(MaterialPropertyId id, float value) {
+    if (auto* e = const_cast<MaterialFloats::Entry*>(find(id))) {
+        e->value = value;
+        return;
+    }
+    const auto& names = propertyNames();
+    if (id >= 0 && std::size_t(id) < names.size()) floats_.values.push_back({names[std::size_t(id)], id, value});
+}
+
+void Material::setFloat(std::string_view name, float value) { setFloat(propertyId(name), value); }
+
+float Material::getFloat(MaterialPropertyId id) const {
+    const MaterialFloats::Entry* e = find(id);
+    return e ? e->value : 0;
 }
 
 float Material::getFloat(std::string_view name) const {
-    for (auto& [n, v] : floats_.values)
-        if (n == name) return v;
+    for (auto& e : floats_.values)
+        if (e.name == name) return e.value;
     return 0;
 }
 
+bool Material::hasProperty(MaterialPropertyId id) const { return find(id) != nullptr; }
+
 bool Material::hasProperty(std::string_view name) const {
-    return std::any_of(floats_.values.begin(), floats_.values.end(), [&](auto& p) { return p.first == name; });
+    return std::any_of(floats_.values.begin(), floats_.values.end(), [&](auto& e) { return e.name == name; });
 }
 
 float Material::fadeOpacity() const {
-    if (!hasProperty("_FadeAmount")) return 1;
-    return 1 - clamp01((getFloat("_FadeAmount") + 0.1f) / 1.1f);
+    const MaterialFloats::Entry* fade = find(knownId("_FadeAmount"));
+    return fade ? 1 - clamp01((fade->value + 0.1f) / 1.1f) : 1.0f;
 }
 
 }  // namespace engine

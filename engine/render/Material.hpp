@@ -11,7 +11,8 @@
 // "_FlickerPercent", "_WaveAmount", "_WaveSpeed". What each looks like on screen is worked out
 // in MaterialLook.hpp, once a frame for every sprite the draw list holds.
 // Any other name is kept as a value: readable, but not drawn. Scripts read the properties
-// above as fields of Material ("expect Player Material _FadeAmount >= 1").
+// above as fields of Material ("expect Player Material _FadeAmount >= 1"). Behaviours that set
+// properties every frame name them by number (knownId, propertyId), found without comparing names.
 #include <array>
 #include <string>
 #include <string_view>
@@ -24,9 +25,17 @@
 
 namespace engine {
 
+/// A property's name as a number (Material::propertyId), the same for every material.
+using MaterialPropertyId = int;
+
 /// The named floats of a material, in the order they were first set.
 struct MaterialFloats {
-    std::vector<std::pair<std::string, float>> values;
+    struct Entry {
+        std::string name;
+        MaterialPropertyId id = -1;
+        float value = 0;
+    };
+    std::vector<Entry> values;
 };
 
 void loadMaterialFloats(const Json& j, MaterialFloats& out, LoadContext& ctx);
@@ -45,10 +54,22 @@ public:
         "_PosterizeGamma",  "_HologramStripesAmount", "_FlickerPercent", "_WaveAmount",
         "_WaveSpeed"};
 
+    /// The number of a property name; the known properties above are numbered in their order.
+    static MaterialPropertyId propertyId(std::string_view name);
+    /// The number of a known property, worked out when compiling (a name not known fails then).
+    static consteval MaterialPropertyId knownId(std::string_view name) {
+        for (std::size_t i = 0; i < kKnownProperties.size(); ++i)
+            if (kKnownProperties[i] == name) return MaterialPropertyId(i);
+        throw "not a known material property";
+    }
+
     /// Sets (and, when new, adds) a property.
+    void setFloat(MaterialPropertyId id, float value);
     void setFloat(std::string_view name, float value);
     /// The property's value; 0 when the material has no such property.
+    float getFloat(MaterialPropertyId id) const;
     float getFloat(std::string_view name) const;
+    bool hasProperty(MaterialPropertyId id) const;
     bool hasProperty(std::string_view name) const;
     const MaterialFloats& floats() const { return floats_; }
 
@@ -58,7 +79,8 @@ public:
     static void describe(TypeBuilder<Material>& type);
 
 private:
-    template <std::size_t I> float known() const { return getFloat(kKnownProperties[I]); }
+    template <std::size_t I> float known() const { return getFloat(MaterialPropertyId(I)); }
+    const MaterialFloats::Entry* find(MaterialPropertyId id) const;
     template <std::size_t... I> static void describeKnown(TypeBuilder<Material>& type, std::index_sequence<I...>);
 
     MaterialFloats floats_;

@@ -38,18 +38,19 @@ MaterialLook MaterialLook::of(const Material* m, double time, std::uint32_t seed
     l.seed = seed;
     if (!m) return l;
     l.opacity = m->fadeOpacity();
-    l.outline = clamp01(m->getFloat("_OutlineAlpha"));
-    l.glow = std::max(0.0f, m->getFloat("_Glow"));
-    l.hue = m->getFloat("_HsvShift");
-    l.glitch = std::max(0.0f, m->getFloat("_GlitchAmount"));
-    l.aberration = std::max(0.0f, m->getFloat("_ChromAberrAmount"));
-    l.aberrationAlpha = clamp01(m->getFloat("_ChromAberrAlpha"));
-    l.negative = clamp01(m->getFloat("_NegativeAmount"));
-    l.stripes = clamp01(m->getFloat("_HologramStripesAmount"));
-    l.flicker = clamp01(m->getFloat("_FlickerPercent"));
-    l.wave = std::max(0.0f, m->getFloat("_WaveAmount"));
-    l.waveSpeed = m->getFloat("_WaveSpeed");
-    if (m->hasProperty("_PosterizeGamma")) l.posterizeGamma = m->getFloat("_PosterizeGamma");
+    l.outline = clamp01(m->getFloat(Material::knownId("_OutlineAlpha")));
+    l.glow = std::max(0.0f, m->getFloat(Material::knownId("_Glow")));
+    l.hue = m->getFloat(Material::knownId("_HsvShift"));
+    l.glitch = std::max(0.0f, m->getFloat(Material::knownId("_GlitchAmount")));
+    l.aberration = std::max(0.0f, m->getFloat(Material::knownId("_ChromAberrAmount")));
+    l.aberrationAlpha = clamp01(m->getFloat(Material::knownId("_ChromAberrAlpha")));
+    l.negative = clamp01(m->getFloat(Material::knownId("_NegativeAmount")));
+    l.stripes = clamp01(m->getFloat(Material::knownId("_HologramStripesAmount")));
+    l.flicker = clamp01(m->getFloat(Material::knownId("_FlickerPercent")));
+    l.wave = std::max(0.0f, m->getFloat(Material::knownId("_WaveAmount")));
+    l.waveSpeed = m->getFloat(Material::knownId("_WaveSpeed"));
+    constexpr MaterialPropertyId gamma = Material::knownId("_PosterizeGamma");
+    if (m->hasProperty(gamma)) l.posterizeGamma = m->getFloat(gamma);
     if (l.flicker > 0) {
         // A share of the moments, picked by the hash, dims.
         auto moment = std::uint32_t(std::floor(time * kFlickerMoments));

@@ -10,7 +10,7 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(MonitorMenuMaterialHandler)
 
 namespace {
-constexpr const char* kGamma = "_PosterizeGamma";
+constexpr engine::MaterialPropertyId kGamma = engine::Material::knownId("_PosterizeGamma");
 }
 
 void MonitorMenuMaterialHandler::describe(engine::TypeBuilder<MonitorMenuMaterialHandler>& type) {

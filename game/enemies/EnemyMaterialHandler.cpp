@@ -21,7 +21,7 @@ void EnemyMaterialHandler::start() {
 void EnemyMaterialHandler::setHackEffects() {
     engine::Material* m = mat.get();
     if (!m) return;
-    m->setFloat("_OutlineAlpha", enemyHack && enemyHack->enemyHacked ? 1.0f : 0.0f);
+    m->setFloat(engine::Material::knownId("_OutlineAlpha"), enemyHack && enemyHack->enemyHacked ? 1.0f : 0.0f);
 }
 
 }  // namespace game

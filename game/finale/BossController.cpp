@@ -54,13 +54,13 @@ void BossController::onTriggerEnter(engine::Collider& other) {
     if (PlayerController* p = game ? game->player.get() : nullptr) p->playerHasDamaged(true, 5);
     Attacked = true;
     if (engine::Animator* a = anim.get()) a->setTrigger("Attack");
-    if (engine::Material* m = mat.get()) m->setFloat("_OutlineAlpha", 1);
+    if (engine::Material* m = mat.get()) m->setFloat(engine::Material::knownId("_OutlineAlpha"), 1);
 }
 
 void BossController::startEndOfGameFade() {
     if (fadeAmount < 1) {
         fadeAmount = engine::moveTowards(fadeAmount, 1.0f, fadeSpeed * engine().time().deltaTime());
-        if (engine::Material* m = mat.get()) m->setFloat("_FadeAmount", fadeAmount);
+        if (engine::Material* m = mat.get()) m->setFloat(engine::Material::knownId("_FadeAmount"), fadeAmount);
     }
     if (fadeAmount >= 1) fadeFinished = true;
 }

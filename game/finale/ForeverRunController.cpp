@@ -18,6 +18,14 @@ namespace game {
 
 ENGINE_REGISTER_COMPONENT(ForeverRunController)
 
+namespace {
+// The player animator's parameters, set every frame of the run.
+const engine::AnimatorParameterId kForeverRun = engine::Animator::parameterId("ForeverRun");
+const engine::AnimatorParameterId kGround = engine::Animator::parameterId("Ground");
+const engine::AnimatorParameterId kJumpVelocity = engine::Animator::parameterId("jumpVelocity");
+const engine::AnimatorParameterId kSlide = engine::Animator::parameterId("Slide");
+}  // namespace
+
 void ForeverRunController::describe(engine::TypeBuilder<ForeverRunController>& type) {
     using F = ForeverRunController;
     type.field("GroundCheck", &F::GroundCheck)
@@ -122,7 +130,7 @@ void ForeverRunController::takeOff() {
 // --- the per-frame steps ---
 
 void ForeverRunController::runningStep() {
-    if (engine::Animator* a = anim.get()) a->setBool("ForeverRun", foreverRunSystem);
+    if (engine::Animator* a = anim.get()) a->setBool(kForeverRun, foreverRunSystem);
     engine::Rigidbody2D* b = body_.get();
     if (!b) return;
     if (stopPlayer) {
@@ -150,14 +158,14 @@ void ForeverRunController::groundCheck() {
     engine::GameObject* feet = GroundCheck.get();
     grounded = feet && engine::PhysicsWorld::of(engine()).overlapBoxFirst(feet->transform().position().xy(),
                                                                            {0.1f, 0.4f}, groundMask_) != nullptr;
-    if (engine::Animator* a = anim.get()) a->setBool("Ground", grounded);
+    if (engine::Animator* a = anim.get()) a->setBool(kGround, grounded);
     if (grounded) isJumping = isDoubleJumping = false;
 }
 
 void ForeverRunController::setJumpVelocity() {
     engine::Animator* a = anim.get();
     engine::Rigidbody2D* b = body_.get();
-    if (a && b) a->setFloat("jumpVelocity", b->velocity().y);
+    if (a && b) a->setFloat(kJumpVelocity, b->velocity().y);
 }
 
 // --- commands ---
@@ -207,8 +215,8 @@ void ForeverRunController::slide() {
     if (!controlsOpen() || isJumping || isSliding || !grounded || !alive() || tutorialDialogueRunning()) return;
     isSliding = true;
     if (engine::Animator* a = anim.get()) {
-        a->resetTrigger("Slide");
-        a->setTrigger("Slide");
+        a->resetTrigger(kSlide);
+        a->setTrigger(kSlide);
     }
     startRoutine(delaySliding(0.55f));
 }

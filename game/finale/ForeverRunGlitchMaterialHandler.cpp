@@ -13,8 +13,8 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(ForeverRunGlitchMaterialHandler)
 
 namespace {
-constexpr const char* kFade = "_FadeAmount";
-constexpr const char* kHue = "_HsvShift";
+constexpr engine::MaterialPropertyId kFade = engine::Material::knownId("_FadeAmount");
+constexpr engine::MaterialPropertyId kHue = engine::Material::knownId("_HsvShift");
 }  // namespace
 
 void ForeverRunGlitchMaterialHandler::describe(engine::TypeBuilder<ForeverRunGlitchMaterialHandler>& type) {

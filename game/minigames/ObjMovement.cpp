@@ -13,6 +13,12 @@ namespace game {
 
 ENGINE_REGISTER_COMPONENT(ObjMovement)
 
+namespace {
+// Set every frame.
+const engine::AnimatorParameterId kHolding = engine::Animator::parameterId("Holding");
+const engine::AnimatorParameterId kSolved = engine::Animator::parameterId("Solved");
+}  // namespace
+
 void ObjMovement::describe(engine::TypeBuilder<ObjMovement>& type) {
     using O = ObjMovement;
     type.field("mousePosition", &O::mousePosition)
@@ -36,8 +42,8 @@ void ObjMovement::setDepth(float z) {
 
 void ObjMovement::update() {
     if (engine::Animator* a = animator.get()) {
-        a->setBool("Holding", currentSelectedObj);
-        a->setBool("Solved", puzzleSolved);
+        a->setBool(kHolding, currentSelectedObj);
+        a->setBool(kSolved, puzzleSolved);
     }
     if (puzzleSolved) return;
     if (engine::GameObject* o = outline.get()) o->setActive(false);

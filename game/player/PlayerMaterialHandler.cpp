@@ -14,12 +14,13 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(PlayerMaterialHandler)
 
 namespace {
-constexpr const char* kFade = "_FadeAmount";
-constexpr const char* kChromAmount = "_ChromAberrAmount";
-constexpr const char* kChromAlpha = "_ChromAberrAlpha";
-constexpr const char* kGlitch = "_GlitchAmount";
-constexpr const char* kGlow = "_Glow";
-constexpr const char* kOutline = "_OutlineAlpha";
+using engine::Material;
+constexpr engine::MaterialPropertyId kFade = Material::knownId("_FadeAmount");
+constexpr engine::MaterialPropertyId kChromAmount = Material::knownId("_ChromAberrAmount");
+constexpr engine::MaterialPropertyId kChromAlpha = Material::knownId("_ChromAberrAlpha");
+constexpr engine::MaterialPropertyId kGlitch = Material::knownId("_GlitchAmount");
+constexpr engine::MaterialPropertyId kGlow = Material::knownId("_Glow");
+constexpr engine::MaterialPropertyId kOutline = Material::knownId("_OutlineAlpha");
 
 constexpr float kShown = -0.1f, kGone = 1.0f;
 constexpr float kMaterializeRate = 0.5f;  // 1 to -0.1 in 2.2 s
@@ -27,17 +28,17 @@ constexpr float kTeleportRate = 0.2f;     // -0.1 to 1 in 5.5 s
 
 // The hidden look, and the plain one it goes back to.
 struct HideProperty {
-    const char* name;
+    engine::MaterialPropertyId property;
     float hidden, shown;
 };
 constexpr HideProperty kHideLook[] = {
-    {"_Glow", 6, 0},
-    {"_OutlineAlpha", 1, 0},
-    {"_NegativeAmount", 0.05f, 0},
-    {"_HologramStripesAmount", 0.135f, 0},
-    {"_FlickerPercent", 0.035f, 0},
-    {"_WaveAmount", 16.6f, 0},
-    {"_WaveSpeed", 5.1f, 0},
+    {Material::knownId("_Glow"), 6, 0},
+    {Material::knownId("_OutlineAlpha"), 1, 0},
+    {Material::knownId("_NegativeAmount"), 0.05f, 0},
+    {Material::knownId("_HologramStripesAmount"), 0.135f, 0},
+    {Material::knownId("_FlickerPercent"), 0.035f, 0},
+    {Material::knownId("_WaveAmount"), 16.6f, 0},
+    {Material::knownId("_WaveSpeed"), 5.1f, 0},
 };
 }  // namespace
 
@@ -76,7 +77,7 @@ bool PlayerMaterialHandler::dead() const { return health && health->Life <= 0; }
 
 float PlayerMaterialHandler::fade() const { return mat ? mat->getFloat(kFade) : 0.0f; }
 
-void PlayerMaterialHandler::set(const char* property, float value) {
+void PlayerMaterialHandler::set(engine::MaterialPropertyId property, float value) {
     if (mat) mat->setFloat(property, value);
 }
 
@@ -97,7 +98,7 @@ void PlayerMaterialHandler::setHideEffects() {
     Game* game = player ? player->game.get() : nullptr;
     if (game && game->isForeverRunActive()) return;
     bool hidden = player && player->Hiding;
-    for (const HideProperty& p : kHideLook) set(p.name, hidden ? p.hidden : p.shown);
+    for (const HideProperty& p : kHideLook) set(p.property, hidden ? p.hidden : p.shown);
 }
 
 void PlayerMaterialHandler::setRespawnEffect() {

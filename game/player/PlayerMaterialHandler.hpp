@@ -5,10 +5,7 @@
 // teleport steps in this order; a later step overwrites what an earlier one wrote.
 // "_FadeAmount" runs from -0.1 (fully shown) to 1 (gone).
 #include "engine/core/Component.hpp"
-
-namespace engine {
-class Material;
-}
+#include "engine/render/Material.hpp"
 
 namespace game {
 
@@ -46,7 +43,7 @@ public:
 private:
     bool dead() const;
     float fade() const;
-    void set(const char* property, float value);
+    void set(engine::MaterialPropertyId property, float value);
 };
 
 }  // namespace game

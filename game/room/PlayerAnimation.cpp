@@ -15,7 +15,7 @@ namespace game {
 ENGINE_REGISTER_COMPONENT(PlayerAnimation)
 
 namespace {
-constexpr const char* kState = "state";
+const engine::AnimatorParameterId kState = engine::Animator::parameterId("state");
 // Lengths of the wake-up and lie-down pictures, and of working at an object.
 constexpr float kGetUpTime = 0.83f;
 constexpr float kInteractionTime = 1.58f;

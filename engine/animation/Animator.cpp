@@ -27,15 +27,6 @@ std::string_view kindName(AnimatorParameterKind k) {
     return "?";
 }
 
-// Sets a parameter's value and says whether it changed, so that the transitions are tried again
-// only then.
-template <class V>
-bool assign(V& slot, V value) {
-    bool changed = !(slot == value);
-    slot = value;
-    return changed;
-}
-
 // A state time no animation reaches.
 constexpr double kNever = std::numeric_limits<double>::infinity();
 
@@ -99,10 +90,13 @@ AnimatorParameterId Animator::parameterId(std::string_view name) {
     return AnimatorParameterId(names.size() - 1);
 }
 
-const AnimatorParameter* Animator::find(AnimatorParameterId id) const {
-    for (auto& p : params_)
-        if (p.id == id) return &p;
-    return nullptr;
+void Animator::indexParameters() {
+    placeOfId_.clear();
+    for (std::size_t i = 0; i < params_.size(); ++i) {
+        auto id = std::size_t(params_[i].id);
+        if (placeOfId_.size() <= id) placeOfId_.resize(id + 1, -1);
+        placeOfId_[id] = int(i);
+    }
 }
 
 AnimatorParameter* Animator::findOrCreate(std::string_view name, AnimatorParameterKind kind) {
@@ -118,6 +112,7 @@ AnimatorParameter* Animator::findOrCreate(std::string_view name, AnimatorParamet
     p.id = parameterId(name);
     p.kind = kind;
     params_.push_back(std::move(p));
+    indexParameters();
     return &params_.back();
 }
 
@@ -131,24 +126,6 @@ AnimatorParameter* Animator::findOrCreate(AnimatorParameterId id, AnimatorParame
     std::string_view name = nameOf(id);
     return name.empty() ? nullptr : findOrCreate(name, kind);
 }
-
-void Animator::writeFlag(AnimatorParameter* p, bool value) {
-    if (p && assign(p->flag, value)) transitionsDue_ = true;
-}
-
-void Animator::setBool(AnimatorParameterId id, bool value) { writeFlag(findOrCreate(id, AnimatorParameterKind::Bool), value); }
-
-void Animator::setInteger(AnimatorParameterId id, int value) {
-    if (auto* p = findOrCreate(id, AnimatorParameterKind::Int); p && assign(p->integer, value)) transitionsDue_ = true;
-}
-
-void Animator::setFloat(AnimatorParameterId id, float value) {
-    if (auto* p = findOrCreate(id, AnimatorParameterKind::Float); p && assign(p->number, value)) transitionsDue_ = true;
-}
-
-void Animator::setTrigger(AnimatorParameterId id) { writeFlag(findOrCreate(id, AnimatorParameterKind::Trigger), true); }
-
-void Animator::resetTrigger(AnimatorParameterId id) { writeFlag(findOrCreate(id, AnimatorParameterKind::Trigger), false); }
 
 // Reading by number: a parameter of the wrong kind is reported by name, as reading by name does.
 bool Animator::getBool(AnimatorParameterId id) const {
@@ -169,19 +146,25 @@ float Animator::getFloat(AnimatorParameterId id) const {
     return p ? getFloat(nameOf(id)) : 0;
 }
 
-void Animator::setBool(std::string_view name, bool value) { writeFlag(findOrCreate(name, AnimatorParameterKind::Bool), value); }
+void Animator::setBool(std::string_view name, bool value) {
+    write(findOrCreate(name, AnimatorParameterKind::Bool), &AnimatorParameter::flag, value);
+}
 
 void Animator::setInteger(std::string_view name, int value) {
-    if (auto* p = findOrCreate(name, AnimatorParameterKind::Int); p && assign(p->integer, value)) transitionsDue_ = true;
+    write(findOrCreate(name, AnimatorParameterKind::Int), &AnimatorParameter::integer, value);
 }
 
 void Animator::setFloat(std::string_view name, float value) {
-    if (auto* p = findOrCreate(name, AnimatorParameterKind::Float); p && assign(p->number, value)) transitionsDue_ = true;
+    write(findOrCreate(name, AnimatorParameterKind::Float), &AnimatorParameter::number, value);
 }
 
-void Animator::setTrigger(std::string_view name) { writeFlag(findOrCreate(name, AnimatorParameterKind::Trigger), true); }
+void Animator::setTrigger(std::string_view name) {
+    write(findOrCreate(name, AnimatorParameterKind::Trigger), &AnimatorParameter::flag, true);
+}
 
-void Animator::resetTrigger(std::string_view name) { writeFlag(findOrCreate(name, AnimatorParameterKind::Trigger), false); }
+void Animator::resetTrigger(std::string_view name) {
+    write(findOrCreate(name, AnimatorParameterKind::Trigger), &AnimatorParameter::flag, false);
+}
 
 bool Animator::getBool(std::string_view name) const {
     const AnimatorParameter* p = find(name);
@@ -259,6 +242,7 @@ void Animator::load() {
     for (auto& p : params_)
         if (ctrl_->findParameter(p.name) < 0) merged.push_back(std::move(p));
     params_ = std::move(merged);
+    indexParameters();
     if (!ctrl_->states.empty()) {
         enter(ctrl_->defaultState);
         applyPicture();
@@ -331,7 +315,7 @@ double Animator::exitTimeComesAt(const AnimatorTransition& t) const {
     const AnimatorState& s = ctrl_->states[std::size_t(state_)];
     if (s.length <= 0) return kNever;  // its normalized time stays at 1
     double n = normalizedTime();
-    // A loop's fraction comes round in this pass (the next when this one's has gone by).
+    // Asked only while the exit time is not reached: a loop's fraction comes later in this pass.
     double at = s.loop && t.exitTime < 1 ? std::floor(n) + t.exitTime : t.exitTime - 1e-6;
     // A little early, as normalized time is rounded to a float: a pass tried too soon only finds
     // the exit time not yet reached.

@@ -69,14 +69,18 @@ public:
     /// number up once and use the forms below that take it, which find the parameter without
     /// comparing names. Setting by number creates a missing parameter as setting by name does.
     static AnimatorParameterId parameterId(std::string_view name);
-    void setBool(AnimatorParameterId id, bool value);
+    void setBool(AnimatorParameterId id, bool value) { write(id, AnimatorParameterKind::Bool, &AnimatorParameter::flag, value); }
     bool getBool(AnimatorParameterId id) const;
-    void setInteger(AnimatorParameterId id, int value);
+    void setInteger(AnimatorParameterId id, int value) {
+        write(id, AnimatorParameterKind::Int, &AnimatorParameter::integer, value);
+    }
     int getInteger(AnimatorParameterId id) const;
-    void setFloat(AnimatorParameterId id, float value);
+    void setFloat(AnimatorParameterId id, float value) {
+        write(id, AnimatorParameterKind::Float, &AnimatorParameter::number, value);
+    }
     float getFloat(AnimatorParameterId id) const;
-    void setTrigger(AnimatorParameterId id);
-    void resetTrigger(AnimatorParameterId id);
+    void setTrigger(AnimatorParameterId id) { write(id, AnimatorParameterKind::Trigger, &AnimatorParameter::flag, true); }
+    void resetTrigger(AnimatorParameterId id) { write(id, AnimatorParameterKind::Trigger, &AnimatorParameter::flag, false); }
 
     void setBool(std::string_view name, bool value);
     bool getBool(std::string_view name) const;
@@ -108,12 +112,29 @@ public:
 private:
     AnimatorParameter* find(std::string_view name);
     const AnimatorParameter* find(std::string_view name) const;
-    const AnimatorParameter* find(AnimatorParameterId id) const;
+    const AnimatorParameter* find(AnimatorParameterId id) const {
+        if (id < 0 || std::size_t(id) >= placeOfId_.size()) return nullptr;
+        int at = placeOfId_[std::size_t(id)];
+        return at >= 0 ? &params_[std::size_t(at)] : nullptr;
+    }
+    /// Sets a parameter by number. Behaviours do so every frame, so the common case (it is there,
+    /// of that kind) is found inline; a changed value has the transitions tried again.
+    template <class V>
+    void write(AnimatorParameterId id, AnimatorParameterKind kind, V AnimatorParameter::*member, V value) {
+        auto* p = const_cast<AnimatorParameter*>(find(id));
+        write(p && p->kind == kind ? p : findOrCreate(id, kind), member, value);
+    }
+    template <class V>
+    void write(AnimatorParameter* p, V AnimatorParameter::*member, V value) {
+        if (!p) return;
+        if (!(p->*member == value)) transitionsDue_ = true;
+        p->*member = value;
+    }
     AnimatorParameter* findOrCreate(std::string_view name, AnimatorParameterKind kind);
     AnimatorParameter* findOrCreate(AnimatorParameterId id, AnimatorParameterKind kind);
     /// The parameter's name for a message, found by its number.
     static std::string_view nameOf(AnimatorParameterId id);
-    void writeFlag(AnimatorParameter* p, bool value);
+    void indexParameters();
     void warnOnce(const std::string& key, const std::string& message) const;
     void controllerEdited() { controllerEdited_ = true; }
     void load();
@@ -136,6 +157,7 @@ private:
     bool controllerEdited_ = false;  // the field was set since the last load
     std::shared_ptr<const AnimatorController> ctrl_;
     std::vector<AnimatorParameter> params_;  // the file's declared ones first, in its order
+    std::vector<int> placeOfId_;             // where each parameter number stands in params_ (-1: none)
     int state_ = -1;
     double time_ = 0;
     double eventsUpTo_ = -1;   // events at or before this time of the state have fired

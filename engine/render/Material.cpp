@@ -28,22 +28,27 @@ MaterialPropertyId Material::propertyId(std::string_view name) {
     return MaterialPropertyId(names.size() - 1);
 }
 
+void MaterialFloats::add(MaterialPropertyId id, float value) {
+    const auto& names = propertyNames();
+    if (id < 0 || std::size_t(id) >= names.size()) return;
+    if (placeOfId_.size() <= std::size_t(id)) placeOfId_.resize(std::size_t(id) + 1, -1);
+    placeOfId_[std::size_t(id)] = int(values_.size());
+    values_.push_back({names[std::size_t(id)], id, value});
+}
+
 void loadMaterialFloats(const Json& j, MaterialFloats& out, LoadContext& ctx) {
     if (!j.is_object()) ctx.fail("Material \"floats\" must be an object of names and numbers");
     for (auto& item : j.items()) {
-        // Not a structured binding: clang 14 cannot capture one in the lambda below.
         const std::string& name = item.key();
         const Json& v = item.value();
         if (!v.is_number()) ctx.fail("Material \"floats\": \"" + name + "\" is not a number");
-        auto it = std::find_if(out.values.begin(), out.values.end(), [&](auto& e) { return e.name == name; });
-        if (it != out.values.end()) it->value = v.get<float>();
-        else out.values.push_back({name, Material::propertyId(name), v.get<float>()});
+        out.set(Material::propertyId(name), v.get<float>());
     }
 }
 
 std::string materialFloatsToString(const MaterialFloats& floats) {
     std::string s;
-    for (auto& e : floats.values) {
+    for (auto& e : floats.values()) {
         if (!s.empty()) s += ", ";
         s += e.name + "=" + toString(Value(e.value));
     }
@@ -60,42 +65,28 @@ void Material::describe(TypeBuilder<Material>& type) {
     describeKnown(type, std::make_index_sequence<kKnownProperties.size()>{});
 }
 
-const MaterialFloats::Entry* Material::find(MaterialPropertyId id) const {
-    for (auto& e : floats_.values)
-        if (e.id == id) return &e;
-    return nullptr;
-}
-
-void Material::setFloat(MaterialPropertyId id, float value) {
-    if (auto* e = const_cast<MaterialFloats::Entry*>(find(id))) {
-        e->value = value;
-        return;
-    }
-    const auto& names = propertyNames();
-    if (id >= 0 && std::size_t(id) < names.size()) floats_.values.push_back({names[std::size_t(id)], id, value});
-}
 
 void Material::setFloat(std::string_view name, float value) { setFloat(propertyId(name), value); }
 
 float Material::getFloat(MaterialPropertyId id) const {
-    const MaterialFloats::Entry* e = find(id);
+    const MaterialFloats::Entry* e = floats_.find(id);
     return e ? e->value : 0;
 }
 
 float Material::getFloat(std::string_view name) const {
-    for (auto& e : floats_.values)
+    for (auto& e : floats_.values())
         if (e.name == name) return e.value;
     return 0;
 }
 
-bool Material::hasProperty(MaterialPropertyId id) const { return find(id) != nullptr; }
+bool Material::hasProperty(MaterialPropertyId id) const { return floats_.find(id) != nullptr; }
 
 bool Material::hasProperty(std::string_view name) const {
-    return std::any_of(floats_.values.begin(), floats_.values.end(), [&](auto& e) { return e.name == name; });
+    return std::any_of(floats_.values().begin(), floats_.values().end(), [&](auto& e) { return e.name == name; });
 }
 
 float Material::fadeOpacity() const {
-    const MaterialFloats::Entry* fade = find(knownId("_FadeAmount"));
+    const MaterialFloats::Entry* fade = floats_.find(knownId("_FadeAmount"));
     return fade ? 1 - clamp01((fade->value + 0.1f) / 1.1f) : 1.0f;
 }
 

@@ -29,13 +29,30 @@ namespace engine {
 using MaterialPropertyId = int;
 
 /// The named floats of a material, in the order they were first set.
-struct MaterialFloats {
+class MaterialFloats {
+public:
     struct Entry {
         std::string name;
         MaterialPropertyId id = -1;
         float value = 0;
     };
-    std::vector<Entry> values;
+    const std::vector<Entry>& values() const { return values_; }
+    const Entry* find(MaterialPropertyId id) const {
+        if (id < 0 || std::size_t(id) >= placeOfId_.size()) return nullptr;
+        int at = placeOfId_[std::size_t(id)];
+        return at >= 0 ? &values_[std::size_t(at)] : nullptr;
+    }
+    /// Sets (and, when new, adds) a property. Behaviours do so every frame: kept inline.
+    void set(MaterialPropertyId id, float value) {
+        if (auto* e = const_cast<Entry*>(find(id))) e->value = value;
+        else add(id, value);
+    }
+
+private:
+    void add(MaterialPropertyId id, float value);
+
+    std::vector<Entry> values_;
+    std::vector<int> placeOfId_;  // where each property number stands in values_ (-1: not set)
 };
 
 void loadMaterialFloats(const Json& j, MaterialFloats& out, LoadContext& ctx);
@@ -64,7 +81,7 @@ public:
     }
 
     /// Sets (and, when new, adds) a property.
-    void setFloat(MaterialPropertyId id, float value);
+    void setFloat(MaterialPropertyId id, float value) { floats_.set(id, value); }
     void setFloat(std::string_view name, float value);
     /// The property's value; 0 when the material has no such property.
     float getFloat(MaterialPropertyId id) const;
@@ -80,7 +97,6 @@ public:
 
 private:
     template <std::size_t I> float known() const { return getFloat(MaterialPropertyId(I)); }
-    const MaterialFloats::Entry* find(MaterialPropertyId id) const;
     template <std::size_t... I> static void describeKnown(TypeBuilder<Material>& type, std::index_sequence<I...>);
 
     MaterialFloats floats_;

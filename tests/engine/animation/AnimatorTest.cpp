@@ -1,10 +1,15 @@
 // The animation state machine: parameters, transitions, triggers, events, pictures, files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/AnimationLibrary.hpp"
 #include "engine/animation/Animator.hpp"
+#include "engine/core/FieldWrite.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "support/TestSupport.hpp"
@@ -347,6 +352,135 @@ TEST_F(AnimatorTest, BadFilesAreReportedOnceAndTheAnimatorStillStoresParameters)
         {{"states", {{{"name", "A"}, {"picture", "p.png"}, {"frames", {0, 4294967296LL}}}}}},
         error));
     EXPECT_NE(error.find("\"frames\" must list frame numbers from 0"), std::string::npos) << error;
+}
+
+// Transitions are tried again only when something they read changed: every way of setting a
+// parameter must count, and an unchanged value must not move the animation.
+TEST_F(AnimatorTest, EveryWayOfSettingAParameterIsSeenOnTheNextFrame) {
+    struct Case {
+        const char* kind;
+        const char* how;
+        std::function<void(Animator&, bool)> set;  // true: the value the condition waits for
+    };
+    const AnimatorParameterId p = Animator::parameterId("p");
+    const Case cases[] = {
+        {"bool", "by name", [](Animator& a, bool on) { a.setBool("p", on); }},
+        {"bool", "by number", [p](Animator& a, bool on) { a.setBool(p, on); }},
+        {"int", "by name", [](Animator& a, bool on) { a.setInteger("p", on ? 3 : 0); }},
+        {"int", "by number", [p](Animator& a, bool on) { a.setInteger(p, on ? 3 : 0); }},
+        {"float", "by name", [](Animator& a, bool on) { a.setFloat("p", on ? 3.0f : 0.0f); }},
+        {"float", "by number", [p](Animator& a, bool on) { a.setFloat(p, on ? 3.0f : 0.0f); }},
+        {"trigger", "by name", [](Animator& a, bool on) { on ? a.setTrigger("p") : a.resetTrigger("p"); }},
+        {"trigger", "by number", [p](Animator& a, bool on) { on ? a.setTrigger(p) : a.resetTrigger(p); }},
+        {"trigger", "by an operation", [](Animator& a, bool on) {
+             std::string error;
+             EXPECT_TRUE(callOperation(a, on ? "setTrigger" : "resetTrigger", Value(std::string("p")), error)) << error;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.how);
+        TestEngine e;
+        json condition = {{"parameter", "p"}};
+        if (std::string(c.kind) == "int" || std::string(c.kind) == "float") condition.update({{"op", ">"}, {"value", 2}});
+        json ctrl = {{"parameters", {{{"name", "p"}, {"type", c.kind}}}},
+                     {"states", {{{"name", "A"}}, {{"name", "B"}}}},
+                     {"transitions",
+                      {{{"from", "A"}, {"to", "B"}, {"conditions", {condition}}},
+                       {{"from", "B"}, {"to", "A"}, {"exitTime", 0}}}}};
+        std::string error;
+        ASSERT_TRUE(e->service<AnimationLibrary>().add("a.json", ctrl, error)) << error;
+        Animator& a = e->createObject("x").addComponent<Animator>();
+        a.setController("a.json");
+        e.frames(3);
+        c.set(a, false);  // the value it already has
+        e.frames(1);
+        EXPECT_EQ(a.currentState(), "A");
+        c.set(a, true);
+        e.frames(1);
+        EXPECT_EQ(a.currentState(), "B");
+        c.set(a, false);
+        e.frames(4);  // B leaves at once; A then waits
+        EXPECT_EQ(a.currentState(), "A");
+        c.set(a, true);
+        e.frames(1);
+        EXPECT_EQ(a.currentState(), "B");
+    }
+}
+
+// A transition whose conditions hold waits for its exit time without trying every frame; it must
+// still leave on the very frame the exit time is reached, in a loop's pass as in a one-shot.
+TEST_F(AnimatorTest, AnExitTimeWaitedForIsReachedOnItsFrame) {
+    struct Case {
+        bool loop;
+        float exitTime;
+        int frame;  // of 1/60 s: the first at which the state's time reaches exitTime × 0.5 s
+    };
+    const Case cases[] = {{false, 1, 30}, {true, 0.75f, 23}, {true, 1.5f, 45}, {true, 0.25f, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.loop ? "loop" : "one-shot") + " exitTime " + std::to_string(c.exitTime));
+        TestEngine e;
+        json ctrl = {{"parameters", {{{"name", "Go"}, {"type", "bool"}}}},
+                     {"states", {{{"name", "A"}, {"length", 0.5}, {"loop", c.loop}}, {{"name", "B"}}}},
+                     {"transitions",
+                      {{{"from", "A"}, {"to", "B"}, {"exitTime", c.exitTime}, {"conditions", {{{"parameter", "Go"}}}}}}}};
+        std::string error;
+        ASSERT_TRUE(e->service<AnimationLibrary>().add("a.json", ctrl, error)) << error;
+        Animator& a = e->createObject("x").addComponent<Animator>();
+        a.setController("a.json");
+        e.frames(2);
+        a.setBool("Go", true);
+        int frame = 2;
+        while (a.currentState() == "A" && frame < 100) {
+            e.frames(1);
+            ++frame;
+        }
+        EXPECT_EQ(frame, c.frame);
+    }
+}
+
+// The sprite is written only when the frame changes; it must change on the frame the clock says.
+TEST_F(AnimatorTest, ThePictureFollowsTheClockFrameByFrame) {
+    make({{"states",
+           {{{"name", "Loop"}, {"picture", "pictures/sheet.png"}, {"frameSize", {16, 16}}, {"frames", {4, 5, 6}},
+             {"frameRate", 7}},
+            {{"name", "Once"}, {"picture", "pictures/sheet.png"}, {"frameSize", {16, 16}}, {"frames", {1, 2}},
+             {"frameRate", 9}, {"loop", false}}}}});
+    SpriteRenderer& sr = object->addComponent<SpriteRenderer>();
+    auto expected = [&](std::vector<int> frames, bool loop, float rate) {
+        long f = long(std::floor(double(anim->stateTime()) * rate));
+        long n = long(frames.size());
+        return frames[std::size_t(loop ? f % n : std::min(f, n - 1))];
+    };
+    for (int i = 0; i < 130; ++i) {
+        t.frames(1);
+        ASSERT_EQ(sr.frame, expected({4, 5, 6}, true, 7)) << "frame " << i;
+        if (i == 70) anim->play("Loop");  // from its start again, mid-frame
+    }
+    anim->play("Once");
+    for (int i = 0; i < 40; ++i) {
+        t.frames(1);
+        ASSERT_EQ(sr.frame, expected({1, 2}, false, 9)) << "frame " << i;
+    }
+    sr.frame = 0;  // a frame the animator does not show is left alone until the next change
+    t.frames(3);
+    EXPECT_EQ(sr.frame, 0);
+}
+
+// A script may name another animation file (or the same one) while the game runs.
+TEST_F(AnimatorTest, AFileNamedByAScriptLoadsOnTheNextFrame) {
+    GameObject& o = t->createObject("Door");
+    Animator& a = o.addComponent<Animator>();
+    t.frames(1);
+    std::string error;
+    ASSERT_TRUE(writeField(a, "controller", Value(std::string("animations/door.json")), error)) << error;
+    t.frames(1);
+    EXPECT_EQ(a.currentState(), "Closed");
+    a.setBool("Open", true);
+    t.seconds(1);
+    EXPECT_EQ(a.currentState(), "Open");
+    ASSERT_TRUE(writeField(a, "controller", Value(std::string("animations/door.json")), error)) << error;
+    t.frames(1);
+    EXPECT_EQ(a.currentState(), "Open") << "the same file again keeps the state";
 }
 
 TEST_F(AnimatorTest, PlayingAnUnknownStateIsReportedAndChangesNothing) {

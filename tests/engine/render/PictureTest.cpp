@@ -173,6 +173,31 @@ TEST(MaterialTest, PropertiesFromContentAreReadLikeFields) {
     EXPECT_EQ(std::get<std::string>(v), "_Custom=3, _FadeAmount=1.2, _OutlineAlpha=1");  // content order is by name
 }
 
+TEST(MaterialTest, ANumberReachesThePropertyItsNameDoes) {
+    for (std::size_t i = 0; i < Material::kKnownProperties.size(); ++i)
+        EXPECT_EQ(Material::propertyId(Material::kKnownProperties[i]), MaterialPropertyId(i));
+    TestEngine t;
+    t.loadJson("m", {{"objects",
+                      {{{"name", "Boss"},
+                        {"components", {{{"type", "Material"}, {"floats", {{"_Glow", 2}, {"_Custom", 3}}}}}}}}}});
+    Material* mat = t->find("Boss")->getComponent<Material>();
+    ASSERT_NE(mat, nullptr);
+    const MaterialPropertyId custom = Material::propertyId("_Custom");
+    constexpr MaterialPropertyId wave = Material::knownId("_WaveSpeed");
+    EXPECT_FLOAT_EQ(mat->getFloat(Material::knownId("_Glow")), 2);  // from content, by number
+    EXPECT_FLOAT_EQ(mat->getFloat(custom), 3);
+    mat->setFloat(custom, 4);
+    EXPECT_FLOAT_EQ(mat->getFloat("_Custom"), 4);
+    EXPECT_FALSE(mat->hasProperty(wave));
+    mat->setFloat(wave, 5.1f);  // added by number, read by name
+    EXPECT_FLOAT_EQ(mat->getFloat("_WaveSpeed"), 5.1f);
+    mat->setFloat("_Other", 1);  // added by name, read by number
+    EXPECT_FLOAT_EQ(mat->getFloat(Material::propertyId("_Other")), 1);
+    Value v;
+    ASSERT_TRUE(readField(*mat, "floats", v));
+    EXPECT_EQ(std::get<std::string>(v), "_Custom=4, _Glow=2, _WaveSpeed=5.1, _Other=1");
+}
+
 TEST(MaterialTest, MalformedFloatsRefuseTheScene) {
     TestEngine t;
     t->content().addScene("bad", {{"objects",

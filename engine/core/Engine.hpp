@@ -172,9 +172,6 @@ public:
     void queueStart(Component& c);
     /// Called by GameObject::setLayer.
     void notifyLayerChanged(GameObject& object);
-    /// Counts transform writes, so that services can tell cheaply whether anything moved.
-    void noteTransformWrite() { ++transformWrites_; }
-    std::uint64_t transformWrites() const { return transformWrites_; }
     /// Takes a root object out of the scene's list (null if it is not a root of the scene).
     std::unique_ptr<GameObject> detach(GameObject& object);
     /// Puts an object in the scene's list of roots, as it is.
@@ -230,7 +227,6 @@ private:
     bool quitRequested_ = false;
     bool windowFocused_ = true, windowVisible_ = true;
     bool focusLost_ = false, focusGained_ = false;
-    std::uint64_t transformWrites_ = 0;
 };
 
 template <class S> S* Engine::findService() const {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 
 namespace engine {
@@ -72,19 +71,34 @@ Vec3 Transform::lossyScale() const {
 void Transform::touch() {
     ++version_;
     bumpChain();
-    owner_->engine().noteTransformWrite();
 }
 
 void Transform::bumpChain() {
     // A write counts once in the chain of every transform below it, too.
     ++chain_;
+    if (watchers_) tellWatchers(false);
     for (std::size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i).transform().bumpChain();
 }
 
 void Transform::relink() {
     const Transform* parent = parentOf(*this);
     chain_ = version_ + (parent ? parent->chain_ : 0u);
+    if (watchers_) tellWatchers(true);
     for (std::size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i).transform().relink();
+}
+
+void Transform::addWatcher(TransformWatcher& w) {
+    w.nextWatcher_ = watchers_;
+    watchers_ = &w;
+}
+
+void Transform::removeWatcher(TransformWatcher& w) {
+    for (TransformWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
+        if (*at == &w) {
+            *at = w.nextWatcher_;
+            w.nextWatcher_ = nullptr;
+            return;
+        }
 }
 
 }  // namespace engine

@@ -5,6 +5,23 @@
 namespace engine {
 
 class GameObject;
+class Transform;
+
+/// Hears when the world pose of a transform it watches may have changed: the transform itself
+/// or one above it was written, or its object moved to another parent. The physics world's
+/// bodies watch their objects this way, so that a step syncs only what moved. The watchers of a
+/// transform are chained through their own link (no allocation).
+class TransformWatcher {
+public:
+    virtual void transformMoved(bool reparented) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+
+private:
+    friend class Transform;
+    TransformWatcher* nextWatcher_ = nullptr;
+};
 
 class Transform {
 public:
@@ -37,18 +54,26 @@ public:
     /// (The sum of the own counts up the chain, kept ready: physics asks for every body, every step.)
     unsigned version() const { return chain_; }
 
+    /// A watcher is told of every move until it is removed (before it or this transform goes).
+    void addWatcher(TransformWatcher& w);
+    void removeWatcher(TransformWatcher& w);
+
 private:
     friend class GameObject;
     void touch();
     /// The chain's sum again, for this transform and everything below it (the parent changed).
     void relink();
     void bumpChain();
+    void tellWatchers(bool reparented) {
+        for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->transformMoved(reparented);
+    }
     GameObject* owner_;
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
     unsigned version_ = 0;  // writes of this transform itself
     unsigned chain_ = 0;    // version_ plus the parent's chain_
+    TransformWatcher* watchers_ = nullptr;
 };
 
 }  // namespace engine

@@ -214,6 +214,17 @@ public:
         return *this;
     }
 
+    /// Calls `apply` on the component each time content or a script has set the field declared
+    /// last: for a setting that must reach something outside the component at once (a body).
+    TypeBuilder& appliedBy(void (T::*apply)()) {
+        FieldInfo& f = info_.fields.back();
+        f.load = [load = std::move(f.load), apply](Component& c, const Json& j, LoadContext& ctx) {
+            load(c, j, ctx);
+            (static_cast<T&>(c).*apply)();
+        };
+        return *this;
+    }
+
     /// A value computed by a getter, readable by scripts but not set by content.
     template <class R>
     TypeBuilder& readable(std::string name, R (T::*getter)() const) {

@@ -192,6 +192,9 @@ BodyRecord& physics_detail::World::createBody(GameObject& object, Rigidbody2D* r
     rec->syncedPosition = def.position;
     rec->syncedAngle = def.angle;
     rec->index = bodies.size();
+    rec->world = this;
+    object.transform().addWatcher(*rec);
+    trackMoving(*rec);
     bodies.push_back(std::move(rec));
     return *bodies.back();
 }
@@ -204,6 +207,9 @@ void physics_detail::World::destroyBody(BodyRecord& b) {
         c->fixtures.clear();
         c->body = nullptr;
     }
+    b.object->transform().removeWatcher(b);
+    forgetMoved(b);
+    stopTracking(b);
     if (b.rigidbody) b.rigidbody->body_ = nullptr;
     swapRemove(bodies, b, spareBodies);
 }
@@ -258,6 +264,7 @@ void physics_detail::World::removeCollider(Collider& col) {
     ScratchEvents exits(*this);
     endTriggerPairs(*c, false, exits.list);
     if (c->body) detach(*c);
+    unwatchCollider(*c);
     if (c->changedStep == stepIndex) std::erase(changed, c);
     col.record_ = nullptr;
     swapRemove(colliders, *c, spareColliders);
@@ -271,6 +278,10 @@ void physics_detail::World::attach(ColliderRecord& c, BodyRecord& b) {
     markChanged(c);
     b.colliders.push_back(&c);
     c.version = c.object->transform().version();
+    c.world = this;
+    c.reparented = false;
+    if (c.object != b.object) watchCollider(c);
+    else unwatchCollider(c);
     buildFixtures(c);
     updateMass(b);
 }
@@ -281,6 +292,7 @@ void physics_detail::World::detach(ColliderRecord& c) {
     destroyFixtures(c);
     std::erase(b->colliders, &c);
     c.body = nullptr;
+    unwatchCollider(c);
     if (!b->rigidbody && b->colliders.empty()) destroyBody(*b);
     else updateMass(*b);
 }
@@ -306,9 +318,6 @@ void physics_detail::World::buildFixtures(ColliderRecord& c) {
     BodyRecord& b = *c.body;
     Collider& col = *c.collider;
     const Transform& t = c.object->transform();
-    c.size = col.size;
-    c.offset = col.offset;
-    c.shapeRevision = col.shapeRevision_;
     c.scale = t.lossyScale();
     c.trigger = col.isTrigger;
 
@@ -436,6 +445,7 @@ void physics_detail::World::applyBodySettings(BodyRecord& b) {
         b.type = rb.bodyType;
         body.SetType(toBox2D(b.type));  // ends the body's solid contacts; they begin again if they still touch
         body.SetAwake(true);
+        trackMoving(b);
         for (ColliderRecord* c : b.colliders) c->onStaticBody = b.type == BodyType::Static;
         markChanged(b);
         updateMass(b);
@@ -463,6 +473,13 @@ void physics_detail::World::applyBodySettings(BodyRecord& b) {
 }
 
 void physics_detail::World::guardPose(BodyRecord& b, b2Vec2& position, float& angle) {
+    // The usual pose, well within the limits (and no NaN), stays as it is.
+    constexpr float kMaxAngle = limits::kMaxRotation * kDegToRad;
+    if (std::fabs(position.x) <= limits::kMaxCoordinate && std::fabs(position.y) <= limits::kMaxCoordinate &&
+        std::fabs(angle) <= kMaxAngle) {
+        b.placeClamped = false;
+        return;
+    }
     b2Vec2 asked = position;
     position.Set(limits::clampTo(position.x, limits::kMaxCoordinate), limits::clampTo(position.y, limits::kMaxCoordinate));
     bool clamped = !(position == asked);

@@ -21,8 +21,11 @@ std::string checkOffset(const Vec2& o) { return limits::checkPlace(o); }
 
 void Collider::describe(TypeBuilder<Collider>& type) {
     type.field("size", &Collider::size, &checkSize)
+        .appliedBy(&Collider::applyFields)
         .field("offset", &Collider::offset, &checkOffset)
+        .appliedBy(&Collider::applyFields)
         .field("isTrigger", &Collider::isTrigger)
+        .appliedBy(&Collider::applyFields)
         .operation("setTrigger", &Collider::setTrigger)
         .operation("setSize", &Collider::setSize)
         .operation("setOffset", &Collider::setOffset);
@@ -52,19 +55,25 @@ void Collider::onDisable() {
 
 void Collider::collectBoxes(std::vector<ColliderBox>& out) const { out.push_back({offset, size}); }
 
+void Collider::applyFields() {
+    if (!record_) return;
+    physics_detail::World* w = worldOf(*this);
+    w->applyTrigger(*record_);  // first: it tells the trigger pass when the flag changed
+    w->buildFixtures(*record_);
+}
+
 void Collider::shapeChanged() {
-    ++shapeRevision_;
     if (record_) worldOf(*this)->buildFixtures(*record_);
 }
 
 void Collider::setSize(Vec2 s) {
     size = s;
-    if (record_) worldOf(*this)->buildFixtures(*record_);
+    shapeChanged();
 }
 
 void Collider::setOffset(Vec2 o) {
     offset = o;
-    if (record_) worldOf(*this)->buildFixtures(*record_);
+    shapeChanged();
 }
 
 void Collider::setTrigger(bool trigger) {

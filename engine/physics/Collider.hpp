@@ -19,8 +19,10 @@ struct World;
 /// - While enabled on an active object, the collider hangs on the Rigidbody2D of its own object
 ///   or of its nearest ancestor; with none it gets a static body of its own.
 /// - Its layer is its object's layer.
-/// - `size`, `offset` and `isTrigger` may be written at any time; the setters apply at once,
-///   direct writes with the next step. Changing the shape keeps its contacts.
+/// - `size`, `offset` and `isTrigger` are written through their setters, or by name as content
+///   and scripts write fields; either way the change applies at once. (A plain assignment to a
+///   field applies only with the next setter or when the collider enters the world again.)
+///   Changing the shape keeps its contacts.
 class Collider : public Component {
 public:
     Vec2 size{1, 1};
@@ -48,13 +50,14 @@ public:
     static void describe(TypeBuilder<Collider>& type);
 
 protected:
-    /// Subclasses whose boxes change call this; the world rebuilds the shape.
+    /// Subclasses whose boxes change call this; the world rebuilds the shape at once.
     void shapeChanged();
 
 private:
     friend struct physics_detail::World;
+    /// Builds the shape again from the fields as they are now.
+    void applyFields();
     physics_detail::ColliderRecord* record_ = nullptr;  // owned by PhysicsWorld
-    unsigned shapeRevision_ = 0;
 };
 
 }  // namespace engine

@@ -18,8 +18,10 @@ namespace engine::physics_detail {
 
 struct BodyRecord;
 
+struct World;
+
 /// A collider in the world: its fixtures and what they were built from.
-struct ColliderRecord {
+struct ColliderRecord final : TransformWatcher {
     Collider* collider = nullptr;
     GameObject* object = nullptr;
     BodyRecord* body = nullptr;  // null only while its body is being replaced
@@ -29,17 +31,20 @@ struct ColliderRecord {
     bool trigger = false;
     bool onStaticBody = false;  // kept with the body's type, for the trigger pass
     std::uint64_t changedStep = 0;  // the step in which it last moved or changed (World::stepIndex)
-    // The shape as built.
-    Vec2 size{}, offset{};
-    unsigned shapeRevision = 0;
-    Vec3 scale{1, 1, 1};
+    Vec3 scale{1, 1, 1};  // the world scale it was built with
     unsigned version = 0;  // transform version, for colliders on a child of the body's object
     std::size_t index = 0;  // in World::colliders
     bool boxRefused = false;  // a box was left out as beyond the limits (said once in the log)
+    // Syncing: a collider below its body's object watches its own transform, and a move makes
+    // its body look at it in the next sync.
+    World* world = nullptr;
+    bool watching = false;
+    bool reparented = false;  // its object moved to another parent since the last sync
+    void transformMoved(bool reparented) override;
 };
 
 /// A Box2D body: a Rigidbody2D's, or the static body of a collider with no body above it.
-struct BodyRecord {
+struct BodyRecord final : TransformWatcher {
     b2Body* body = nullptr;
     Rigidbody2D* rigidbody = nullptr;  // null for a collider's own static body
     GameObject* object = nullptr;
@@ -53,6 +58,14 @@ struct BodyRecord {
     bool freezeRotation = true;
     std::size_t index = 0;  // in World::bodies
     bool placeClamped = false;  // its place was beyond the limits (said once until it is back)
+    // Syncing: the body watches its object's transform and waits in World::movedBodies once it
+    // moved; non-static bodies are in World::movingBodies, for the write back.
+    World* world = nullptr;
+    bool queued = false;
+    bool reparented = false;  // its object moved to another parent since the last sync
+    static constexpr std::size_t kNotMoving = ~std::size_t(0);
+    std::size_t movingIndex = kNotMoving;
+    void transformMoved(bool reparented) override;
 };
 
 /// One side of a contact, as kept until the contact is delivered. The pointers stay valid for
@@ -188,14 +201,30 @@ struct World : b2ContactListener, b2ContactFilter {
     void reattach(ColliderRecord& c);
 
     // --- transforms (Sync.cpp) ---
-    /// Everything behaviours changed: transforms, and fields written without their setters.
+    /// Moves the bodies whose transforms (or colliders' transforms) were written since the last
+    /// sync; nothing else is looked at.
     void syncAll();
-    /// What queries need: the transforms, when any was written since the last sync.
-    void syncForQuery();
-    std::uint64_t syncedWrites = ~std::uint64_t(0);  // the engine's transform-write count at the last sync
+    /// What queries need: the same, when anything moved.
+    void syncForQuery() {
+        if (!movedBodies.empty()) syncAll();
+    }
     void syncBody(BodyRecord& b);
     void syncCollider(ColliderRecord& c, bool transformChanged);
     std::vector<ColliderRecord*> pendingReattach;
+    /// Queues a body for the next sync (a watcher heard a move).
+    void noteMoved(BodyRecord& b);
+    /// Takes a body out of the queue (it leaves the world).
+    void forgetMoved(BodyRecord& b);
+    std::vector<BodyRecord*> movedBodies;    // each once (BodyRecord::queued)
+    std::vector<BodyRecord*> syncingBodies;  // the queue being worked through
+    const BodyRecord* writingBack = nullptr;  // its own write-back is no move to sync
+    /// Keeps World::movingBodies in step with the body's type.
+    void trackMoving(BodyRecord& b);
+    void stopTracking(BodyRecord& b);
+    std::vector<BodyRecord*> movingBodies;  // the dynamic and kinematic ones, in no order
+    /// A collider below its body's object watches its own transform while it hangs there.
+    void watchCollider(ColliderRecord& c);
+    void unwatchCollider(ColliderRecord& c);
     void writeBack();
 
     // --- contacts (Contacts.cpp) ---

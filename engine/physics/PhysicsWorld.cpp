@@ -35,10 +35,15 @@ physics_detail::World::World(Engine& e) : engine(e) {
 }
 
 physics_detail::World::~World() {
-    // Components that outlive the world must not reach back into it.
-    for (auto& b : bodies)
+    // Components and transforms that outlive the world must not reach back into it.
+    for (auto& b : bodies) {
         if (b->rigidbody) b->rigidbody->body_ = nullptr;
-    for (auto& c : colliders) c->collider->record_ = nullptr;
+        b->object->transform().removeWatcher(*b);
+    }
+    for (auto& c : colliders) {
+        c->collider->record_ = nullptr;
+        unwatchCollider(*c);
+    }
     world.SetContactListener(nullptr);
 }
 

@@ -17,10 +17,15 @@ std::string checkMass(const float& m) { return limits::checkRange(m, limits::kMi
 
 void Rigidbody2D::describe(TypeBuilder<Rigidbody2D>& type) {
     type.field("bodyType", &Rigidbody2D::bodyType)
+        .appliedBy(&Rigidbody2D::applySettings)
         .field("gravityScale", &Rigidbody2D::gravityScale, &checkGravityScale)
+        .appliedBy(&Rigidbody2D::applySettings)
         .field("linearDrag", &Rigidbody2D::linearDrag, &checkDrag)
+        .appliedBy(&Rigidbody2D::applySettings)
         .field("mass", &Rigidbody2D::mass, &checkMass)
+        .appliedBy(&Rigidbody2D::applySettings)
         .field("freezeRotation", &Rigidbody2D::freezeRotation)
+        .appliedBy(&Rigidbody2D::applySettings)
         .readable("velocity", &Rigidbody2D::velocity)
         .readable("position", &Rigidbody2D::position)
         .operation("setKinematic", &Rigidbody2D::setKinematic)
@@ -100,27 +105,36 @@ void Rigidbody2D::addForce(Vec2 force) {
 
 void Rigidbody2D::setKinematic(bool kinematic) { setBodyType(kinematic ? BodyType::Kinematic : BodyType::Dynamic); }
 
-void Rigidbody2D::setBodyType(BodyType type) {
-    bodyType = type;
-    if (!body_) return;
+void Rigidbody2D::applySettings() {
+    if (!body_) return;  // the body takes them when it is made
     physics_detail::World* w = worldOf(*this);
     w->applyBodySettings(*body_);
-    w->flushImmediate();
+    w->flushImmediate();  // a change of type ends contacts
+}
+
+void Rigidbody2D::setBodyType(BodyType type) {
+    bodyType = type;
+    applySettings();
 }
 
 void Rigidbody2D::setGravityScale(float scale) {
     gravityScale = scale;
-    if (body_) worldOf(*this)->applyBodySettings(*body_);
+    applySettings();
 }
 
 void Rigidbody2D::setLinearDrag(float drag) {
     linearDrag = drag;
-    if (body_) worldOf(*this)->applyBodySettings(*body_);
+    applySettings();
 }
 
 void Rigidbody2D::setMass(float m) {
     mass = m;
-    if (body_) worldOf(*this)->applyBodySettings(*body_);
+    applySettings();
+}
+
+void Rigidbody2D::setFreezeRotation(bool freeze) {
+    freezeRotation = freeze;
+    applySettings();
 }
 
 Vec2 Rigidbody2D::position() const {

@@ -13,8 +13,9 @@ struct World;
 }
 
 /// Contracts:
-/// - The fields may be written at any time; a change reaches the body before the next step
-///   (the setters apply it at once).
+/// - The settings are written through their setters, or by name as content and scripts write
+///   fields; either way the change reaches the body at once. (A plain assignment to a field
+///   reaches it only with the next setter or when the body is made again.)
 /// - A step writes the body's position (and, with `freezeRotation` off, its rotation) back into
 ///   the object's transform; a transform written by a behaviour moves the body before the next
 ///   step or query. Writing the transform teleports: the velocity is kept.
@@ -42,6 +43,7 @@ public:
     void setGravityScale(float scale);
     void setLinearDrag(float drag);
     void setMass(float m);
+    void setFreezeRotation(bool freeze);
     /// The body's position: the transform's, if a behaviour wrote it since the last step.
     Vec2 position() const;
     /// Moves body and transform at once (the velocity is kept).
@@ -57,6 +59,8 @@ public:
 private:
     friend struct physics_detail::World;
     Vec2 guardVelocity(Vec2 v, const char* what) const;
+    /// Hands the fields as they are now to the body.
+    void applySettings();
     physics_detail::BodyRecord* body_ = nullptr;  // owned by PhysicsWorld
     Vec2 pendingVelocity_{};                      // set before the body existed
 };

@@ -1,5 +1,6 @@
 // Transforms and bodies: what behaviours wrote moves the bodies; what a step did moves the
 // transforms.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/ContentLimits.hpp"
@@ -16,29 +17,86 @@ constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 }  // namespace
 
-void physics_detail::World::syncForQuery() {
-    if (engine.transformWrites() != syncedWrites) syncAll();
+void physics_detail::BodyRecord::transformMoved(bool toOtherParent) {
+    reparented |= toOtherParent;
+    world->noteMoved(*this);
+}
+
+void physics_detail::ColliderRecord::transformMoved(bool toOtherParent) {
+    reparented |= toOtherParent;
+    if (body) world->noteMoved(*body);
+}
+
+void physics_detail::World::noteMoved(BodyRecord& b) {
+    if (b.queued || &b == writingBack) return;
+    b.queued = true;
+    movedBodies.push_back(&b);
+}
+
+void physics_detail::World::forgetMoved(BodyRecord& b) {
+    if (!b.queued) return;
+    std::erase(movedBodies, &b);
+    b.queued = false;
+}
+
+void physics_detail::World::trackMoving(BodyRecord& b) {
+    bool moving = b.body->GetType() != b2_staticBody;
+    if (moving == (b.movingIndex != BodyRecord::kNotMoving)) return;
+    if (!moving) return stopTracking(b);
+    b.movingIndex = movingBodies.size();
+    movingBodies.push_back(&b);
+}
+
+void physics_detail::World::stopTracking(BodyRecord& b) {
+    if (b.movingIndex == BodyRecord::kNotMoving) return;
+    BodyRecord* last = movingBodies.back();
+    movingBodies[b.movingIndex] = last;
+    last->movingIndex = b.movingIndex;
+    movingBodies.pop_back();
+    b.movingIndex = BodyRecord::kNotMoving;
+}
+
+void physics_detail::World::watchCollider(ColliderRecord& c) {
+    if (c.watching) return;
+    c.object->transform().addWatcher(c);
+    c.watching = true;
+}
+
+void physics_detail::World::unwatchCollider(ColliderRecord& c) {
+    if (!c.watching) return;
+    c.object->transform().removeWatcher(c);
+    c.watching = false;
+    c.reparented = false;
 }
 
 void physics_detail::World::syncAll() {
-    std::uint64_t writes = engine.transformWrites();
     pendingReattach.clear();
-    // Index loop: nothing below adds or removes bodies; re-attachments wait for the end.
-    for (std::size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i]);
+    // In the order of the world's list: Box2D's results depend on the order in which bodies
+    // are moved, and a walk over every body went that way. Nothing below adds or removes
+    // bodies; re-attachments wait for the end.
+    syncingBodies.swap(movedBodies);
+    std::sort(syncingBodies.begin(), syncingBodies.end(), [](const BodyRecord* a, const BodyRecord* b) {
+        return a->index < b->index;
+    });
+    for (BodyRecord* b : syncingBodies) {
+        b->queued = false;
+        syncBody(*b);
+    }
+    syncingBodies.clear();
     if (!pendingReattach.empty()) {
         std::vector<ColliderRecord*> moves;
         moves.swap(pendingReattach);
         for (ColliderRecord* c : moves) reattach(*c);
     }
-    syncedWrites = writes;
-    flushImmediate();
+    if (!immediateEvents.empty()) flushImmediate();
 }
 
 void physics_detail::World::syncBody(BodyRecord& b) {
-    if (b.rigidbody) applyBodySettings(b);
     const Transform& t = b.object->transform();
     unsigned v = t.version();
-    bool changed = v != b.version;
+    bool reparented = b.reparented;
+    b.reparented = false;
+    bool changed = v != b.version || reparented;
     if (changed) {
         b.version = v;
         Vec3 p = t.position();
@@ -52,8 +110,8 @@ void physics_detail::World::syncBody(BodyRecord& b) {
         }
         b.syncedPosition = pos;
         b.syncedAngle = angle;
-        // A collider's own static body: it may have been moved under a body since.
-        if (!b.rigidbody && !b.colliders.empty() && nearestBody(*b.object)) {
+        // A collider's own static body: it may have been moved under a body.
+        if (reparented && !b.rigidbody && !b.colliders.empty() && nearestBody(*b.object)) {
             for (ColliderRecord* c : b.colliders) pendingReattach.push_back(c);
             return;
         }
@@ -62,31 +120,27 @@ void physics_detail::World::syncBody(BodyRecord& b) {
 }
 
 void physics_detail::World::syncCollider(ColliderRecord& c, bool bodyTransformChanged) {
-    const Collider& col = *c.collider;
-    bool rebuild = col.size != c.size || col.offset != c.offset || col.shapeRevision_ != c.shapeRevision;
     if (c.object != c.body->object) {
         unsigned v = c.object->transform().version();
-        if (v != c.version) {
-            c.version = v;
-            if (nearestBody(*c.object) != c.body) {
-                pendingReattach.push_back(&c);
-                return;
-            }
-            rebuild = true;  // moved, turned or scaled relative to its body: buildFixtures tells
+        bool reparented = c.reparented;
+        c.reparented = false;
+        if (v == c.version && !reparented) return;
+        c.version = v;
+        if (reparented && nearestBody(*c.object) != c.body) {
+            pendingReattach.push_back(&c);
+            return;
         }
+        buildFixtures(c);  // moved, turned or scaled relative to its body: buildFixtures tells
     } else if (bodyTransformChanged && c.object->transform().lossyScale() != c.scale) {
-        rebuild = true;
+        buildFixtures(c);
     }
-    if (rebuild) buildFixtures(c);
-    else if (col.isTrigger != c.trigger) applyTrigger(c);
 }
 
 void physics_detail::World::writeBack() {
-    // Bodies and transforms agree before (the step began with a sync) and after.
-    bool wasSynced = engine.transformWrites() == syncedWrites;
-    for (auto& rec : bodies) {
+    // Bodies and transforms agree before (the step began with a sync) and after. Every body
+    // that is not static, asleep or not: one that fell asleep in this step moved in it too.
+    for (BodyRecord* rec : movingBodies) {
         BodyRecord& b = *rec;
-        if (b.body->GetType() == b2_staticBody) continue;
         const b2Vec2& p = b.body->GetPosition();
         float a = b.body->GetAngle();
         bool moved = p != b.syncedPosition;
@@ -102,8 +156,10 @@ void physics_detail::World::writeBack() {
         }
         Transform& t = b.object->transform();
         unsigned before = t.version();
+        writingBack = &b;  // the body is where its transform now is: nothing to sync
         if (moved) t.setPosition(Vec3{p.x, p.y, t.position().z});
         if (turned) t.setRotation(a * kRadToDeg);
+        writingBack = nullptr;
         unsigned after = t.version();
         markChanged(b);
         b.version = after;
@@ -113,7 +169,6 @@ void physics_detail::World::writeBack() {
         for (ColliderRecord* c : b.colliders)
             if (c->object != b.object) c->version += after - before;
     }
-    if (wasSynced) syncedWrites = engine.transformWrites();
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "PhysicsTestSupport.hpp"
+#include "engine/core/FieldWrite.hpp"
 
 using namespace engine;
 using namespace physics_test;
@@ -73,10 +74,11 @@ TEST(Bodies, SettingsApplyAtRunTime) {
     step(t, 5);
     EXPECT_LT(rb.velocity().y, -0.5f);
 
-    // Fields written directly count from the next step: a floating guard.
+    // Fields written by name, as content and scripts write them, apply at once: a floating guard.
     rb.setVelocity({0, 0});
-    rb.gravityScale = 0;
-    rb.linearDrag = 10;
+    std::string error;
+    ASSERT_TRUE(writeField(rb, "gravityScale", 0.0f, error)) << error;
+    ASSERT_TRUE(writeField(rb, "linearDrag", 10.0f, error)) << error;
     rb.addImpulse({0, 2});
     step(t, 10);
     EXPECT_GT(rb.velocity().y, 0);
@@ -155,9 +157,9 @@ TEST(Bodies, ShapesFollowSizeOffsetAndScale) {
     EXPECT_EQ(w.pick({-0.9f, 0}), &c);
     EXPECT_EQ(w.pick({0.9f, 0}), nullptr);
     EXPECT_EQ(c.bounds().min, (Vec2{-1, -1}));
-    // Fields written directly count from the next step.
-    c.size = {4, 4};
-    step(t);
+    // A field written by name, as content and scripts write it, applies at once.
+    std::string error;
+    ASSERT_TRUE(writeField(c, "size", Vec2{4, 4}, error)) << error;
     EXPECT_EQ(w.pick({-2.4f, 1.9f}), &c);
     EXPECT_TRUE(c.overlapPoint({-2.4f, 1.9f}));
     EXPECT_FALSE(c.overlapPoint({1.6f, 0}));
@@ -197,7 +199,7 @@ std::uint64_t runAndHash() {
         Vec2 p{t->random().range(-8.0f, 8.0f), t->random().range(1.0f, 15.0f)};
         BoxCollider2D& c = box(t, "Crate" + std::to_string(i), p, {0.8f, 0.6f});
         Rigidbody2D& rb = body(c.gameObject(), BodyType::Dynamic, 1);
-        rb.freezeRotation = i % 2 == 0;
+        rb.setFreezeRotation(i % 2 == 0);
         rb.setVelocity({t->random().range(-3.0f, 3.0f), 0});
     }
     box(t, "Zone", {0, 1}, {6, 2}, true);

@@ -135,7 +135,7 @@ TEST(PhysicsLimits, ValuesSetWhileRunningAreClampedWithOneLogLine) {
         {"a mass", [&](TestEngine& t) { rb(t).setMass(1e30f); }, "mass 1e+30 is beyond"},
         {"no mass", [&](TestEngine& t) { rb(t).setMass(0); }, "mass 0 is beyond"},
         {"a mass that is not a number", [&](TestEngine& t) { rb(t).setMass(std::nanf("")); }, "the body takes 1"},
-        {"a drag written directly", [&](TestEngine& t) { rb(t).linearDrag = -5; }, "linearDrag -5 is beyond"},
+        {"a drag", [&](TestEngine& t) { rb(t).setLinearDrag(-5); }, "linearDrag -5 is beyond"},
         {"a world's gravity", [&](TestEngine& t) { world(t).setGravity({0, -1e38f}); },
          "a gravity of [0, -1e+38] is beyond the physics' limits"},
     };

@@ -1,0 +1,129 @@
+// Transforms and bodies in step: a write anywhere above a collider moves it, a move to another
+// parent moves it onto the body there, settings written by name apply, and what a step moved
+// is in the transforms, also for a body below another.
+#include <gtest/gtest.h>
+
+#include "PhysicsTestSupport.hpp"
+#include "engine/core/FieldWrite.hpp"
+
+using namespace engine;
+using namespace physics_test;
+using testing_support::TestEngine;
+
+namespace {
+
+TEST(Sync, AWriteAboveAColliderMovesItForTheNextQueryAndStep) {
+    TestEngine t;
+    auto& w = world(t);
+    // A lamp two levels below an object with no body: its own static body must follow.
+    GameObject& room = t->createObject("Room");
+    GameObject& shelf = t->createObject("Shelf", &room);
+    BoxCollider2D& lamp = box(t, "Lamp", {0, 0}, {1, 1}, true, &shelf);
+    // A hand below an arm of a kinematic cart: it moves relative to the cart's body.
+    GameObject& cart = t->createObject("Cart");
+    body(cart, BodyType::Kinematic);
+    GameObject& arm = t->createObject("Arm", &cart);
+    BoxCollider2D& hand = box(t, "Hand", {0, -10}, {1, 1}, false, &arm);
+    BoxCollider2D& player = box(t, "Player", {20, 0});
+    body(player.gameObject(), BodyType::Kinematic);
+    auto& log = player.gameObject().addComponent<ContactLog>();
+    t.frames(2);
+
+    room.transform().setPosition(Vec2{20, 0});
+    EXPECT_EQ(w.overlapBoxFirst({20, 0}, {0.1f, 0.1f}, ~0u, true), &lamp) << "a query right after the write";
+    EXPECT_EQ(w.pick({0, 0}), nullptr);
+    step(t);
+    EXPECT_EQ(log.events.front(), "enter Lamp");
+
+    arm.transform().setLocalPosition({5, 0, 0});
+    EXPECT_EQ(w.pick({5, -10}), &hand);
+    EXPECT_EQ(hand.attachedBody(), cart.getComponent<Rigidbody2D>());
+    cart.transform().setLocalScale({2, 2, 1});  // the hand's place and size scale with the cart
+    EXPECT_EQ(w.pick({10, -20}), &hand);
+    EXPECT_EQ(w.pick({10.9f, -20.9f}), &hand);
+    t.frames(3);
+    EXPECT_EQ(w.pick({10, -20}), &hand);
+}
+
+TEST(Sync, AColliderMovedToAnotherParentHangsOnTheBodyThere) {
+    TestEngine t;
+    auto& w = world(t);
+    BoxCollider2D& crate = box(t, "Crate", {3, 0});
+    GameObject& truck = t->createObject("Truck");
+    Rigidbody2D& rb = body(truck, BodyType::Kinematic);
+    t.frames(2);
+    ASSERT_EQ(crate.attachedBody(), nullptr);
+
+    crate.gameObject().setParent(&truck);
+    EXPECT_EQ(w.pick({3, 0}), &crate);  // a query makes the move
+    EXPECT_EQ(crate.attachedBody(), &rb);
+    EXPECT_EQ(w.bodyCount(), 1u);  // its own static body is gone
+    rb.setVelocity({50, 0});
+    t.frames(6);  // 0.1 s: five steps
+    EXPECT_EQ(crate.transform().position().x, truck.transform().position().x + 3);
+    EXPECT_EQ(w.pick(crate.transform().position().xy()), &crate);
+
+    crate.gameObject().setParent(nullptr);  // off again: it stays where it was
+    Vec2 left = crate.transform().position().xy();
+    t.frames(6);
+    EXPECT_EQ(crate.attachedBody(), nullptr);
+    EXPECT_EQ(w.bodyCount(), 2u);
+    EXPECT_EQ(w.pick(left), &crate);
+}
+
+TEST(Sync, SettingsWrittenByNameApplyAtOnce) {
+    TestEngine t;
+    auto& w = world(t);
+    std::string error;
+    // A still player in a solid box that becomes a zone: only the write can begin the contact.
+    BoxCollider2D& zone = box(t, "Zone", {0, 0}, {4, 4});
+    BoxCollider2D& player = box(t, "Player", {0, 0});
+    body(player.gameObject(), BodyType::Kinematic);
+    auto& log = player.gameObject().addComponent<ContactLog>();
+    step(t, 2);
+    ASSERT_TRUE(writeField(zone, "isTrigger", true, error)) << error;
+    step(t);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter Zone", "stay Zone"}));
+    ASSERT_TRUE(writeField(zone, "offset", Vec2{10, 0}, error)) << error;
+    EXPECT_EQ(w.pick({11.9f, 0}), &zone);
+    step(t);
+    EXPECT_EQ(log.events.back(), "exit Zone");
+
+    // A body made static, as content makes one, then dynamic by name: it falls, and its
+    // transform with it.
+    GameObject& crate = t->createObject("Crate");
+    crate.transform().setPosition(Vec2{-20, 10});
+    crate.setActive(false);
+    crate.addComponent<BoxCollider2D>();
+    Rigidbody2D& rb = crate.addComponent<Rigidbody2D>();
+    rb.setBodyType(BodyType::Static);
+    crate.setActive(true);
+    step(t, 5);
+    EXPECT_EQ(crate.transform().position().y, 10);
+    ASSERT_TRUE(writeField(rb, "bodyType", std::string("Dynamic"), error)) << error;
+    step(t, 5);
+    EXPECT_LT(crate.transform().position().y, 9.99f);
+    EXPECT_EQ(rb.position(), crate.transform().position().xy());
+}
+
+TEST(Sync, WhatAStepMovedIsInTheTransformsAlsoForABodyBelowAnotherAndOneThatFellAsleep) {
+    TestEngine t;
+    auto& w = world(t);
+    box(t, "Ground", {0, -0.5f}, {40, 1});
+    BoxCollider2D& player = box(t, "Player", {0, 3});
+    Rigidbody2D& rb = body(player.gameObject(), BodyType::Dynamic, 1);
+    // A zone on a kinematic body of its own, below the falling player.
+    BoxCollider2D& reach = box(t, "HackArea", {2, 3}, {1, 1}, true, &player.gameObject());
+    body(reach.gameObject(), BodyType::Kinematic);
+    for (int i = 0; i < 200; ++i) {  // the fall, the landing and long past the body's sleep
+        SCOPED_TRACE(i);
+        step(t);
+        ASSERT_EQ(rb.position(), player.transform().position().xy());
+        Vec2 at = reach.transform().position().xy();
+        ASSERT_EQ(at, player.transform().position().xy() + Vec2({2, 0}));
+        ASSERT_EQ(w.pick(at), &reach);
+    }
+    EXPECT_NEAR(player.transform().position().y, 0.5f, 0.02f);
+}
+
+}  // namespace

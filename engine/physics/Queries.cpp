@@ -71,16 +71,6 @@ bool askable(Vec2 p) {
     return std::fabs(p.x) <= 2 * limits::kMaxCoordinate && std::fabs(p.y) <= 2 * limits::kMaxCoordinate;
 }
 
-b2PolygonShape queryBox(Vec2 center, Vec2 size) {
-    b2PolygonShape box;
-    // Wider than the whole world asks no more than the whole world.
-    constexpr float kMostHalf = 2 * limits::kMaxCoordinate;
-    float hx = std::clamp(std::fabs(size.x) * 0.5f, 0.005f, kMostHalf);
-    float hy = std::clamp(std::fabs(size.y) * 0.5f, 0.005f, kMostHalf);
-    box.SetAsBox(hx, hy, b2Vec2(center.x, center.y), 0);
-    return box;
-}
-
 }  // namespace
 
 Collider* PhysicsWorld::pick(Vec2 p, std::uint32_t layerMask) {
@@ -110,27 +100,79 @@ Collider* PhysicsWorld::pick(Vec2 p, std::uint32_t layerMask) {
 }
 
 namespace {
+/// The corners of a fixture's box in world space, when neither it nor its body is turned.
+bool uprightBox(const b2Fixture& f, b2Vec2& lo, b2Vec2& hi) {
+    const b2Body* body = f.GetBody();
+    if (body->GetAngle() != 0.0f || f.GetType() != b2Shape::e_polygon) return false;
+    const auto* shape = static_cast<const b2PolygonShape*>(f.GetShape());
+    if (shape->m_count != 4) return false;
+    for (int i = 0; i < 4; ++i)  // edges across and up in turn: a rectangle along the axes
+        if ((i % 2 == 0 ? shape->m_normals[i].x : shape->m_normals[i].y) != 0.0f) return false;
+    lo = hi = shape->m_vertices[0];
+    for (int i = 1; i < 4; ++i) {
+        lo = b2Min(lo, shape->m_vertices[i]);
+        hi = b2Max(hi, shape->m_vertices[i]);
+    }
+    lo += body->GetPosition();
+    hi += body->GetPosition();
+    return true;
+}
+
+/// Gathers the colliders on the mask whose fixtures the tree finds near a box and that touch it
+/// as b2TestOverlap tells (shapes closer than their skins count). Most fixtures are boxes that
+/// are not turned: for them two boxes' distance is the whole test.
+struct BoxOverlaps : b2QueryCallback {
+    physics_detail::World& w;
+    b2Vec2 center, half;  // the asked box, without its skin
+    std::uint32_t mask;
+    bool includeTriggers;
+    b2PolygonShape box;  // made only for a fixture that is not an upright box
+    bool boxMade = false;
+
+    BoxOverlaps(physics_detail::World& world, b2Vec2 c, b2Vec2 h, std::uint32_t m, bool triggers)
+        : w(world), center(c), half(h), mask(m), includeTriggers(triggers) {}
+
+    bool touches(const b2Fixture& f) {
+        b2Vec2 lo, hi;
+        if (uprightBox(f, lo, hi)) {
+            float dx = std::max(0.0f, std::max(center.x - half.x - hi.x, lo.x - (center.x + half.x)));
+            float dy = std::max(0.0f, std::max(center.y - half.y - hi.y, lo.y - (center.y + half.y)));
+            float reach = box.m_radius + f.GetShape()->m_radius + 10.0f * b2_epsilon;
+            return dx * dx + dy * dy < reach * reach;
+        }
+        if (!boxMade) {
+            box.SetAsBox(half.x, half.y, center, 0);
+            boxMade = true;
+        }
+        b2Transform identity;
+        identity.SetIdentity();
+        return b2TestOverlap(&box, 0, f.GetShape(), 0, identity, f.GetBody()->GetTransform());
+    }
+
+    bool ReportFixture(b2Fixture* f) override {
+        const ColliderRecord& r = *physics_detail::World::recordOf(f);
+        if (w.inMask(r, mask) && (includeTriggers || !r.trigger) && touches(*f)) w.scratchHits.push_back(&r);
+        return true;
+    }
+};
+
 // The colliders of the world overlapping a box on the mask, gathered into the world's scratch
 // list (not yet in world order): the queries a game asks every frame make no allocation.
 void overlapping(physics_detail::World& w, Vec2 center, Vec2 size, std::uint32_t layerMask, bool includeTriggers) {
     w.syncForQuery();
     w.scratchHits.clear();
     if (!askable(center)) return;
-    b2PolygonShape box = queryBox(center, size);
-    b2Transform identity;
-    identity.SetIdentity();
+    // Wider than the whole world asks no more than the whole world.
+    constexpr float kMostHalf = 2 * limits::kMaxCoordinate;
+    b2Vec2 half(std::clamp(std::fabs(size.x) * 0.5f, 0.005f, kMostHalf),
+                std::clamp(std::fabs(size.y) * 0.5f, 0.005f, kMostHalf));
+    BoxOverlaps query(w, b2Vec2(center.x, center.y), half, layerMask, includeTriggers);
+    // The box with its skin, as Box2D's own bounds of the shape would be.
+    b2Vec2 skin(query.box.m_radius, query.box.m_radius);
     b2AABB aabb;
-    box.ComputeAABB(&aabb, identity, 0);
-    w.scratchFixtures.clear();
-    Collector collect(w.scratchFixtures);
-    w.world.QueryAABB(&collect, aabb);
-    w.scratchHits.clear();
-    for (b2Fixture* f : w.scratchFixtures) {
-        const ColliderRecord& r = *physics_detail::World::recordOf(f);
-        if (!w.inMask(r, layerMask) || (r.trigger && !includeTriggers)) continue;
-        if (!b2TestOverlap(&box, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform())) continue;
-        w.scratchHits.push_back(&r);
-    }
+    aabb.lowerBound = query.center - half - skin;
+    aabb.upperBound = query.center + half + skin;
+    w.world.QueryAABB(&query, aabb);
 }
 }  // namespace
 

@@ -92,6 +92,31 @@ TEST(OverlapBox, FindsTheCollidersOnTheMasksLayers) {
     EXPECT_EQ(w.overlapBoxFirst({3, 0}, {0.1f, 0.4f}, 1u << player), nullptr);
 }
 
+TEST(OverlapBox, CountsWhatIsWithinBothSkinsAndATurnedBoxByItsShape) {
+    TestEngine t;
+    auto& w = world(t);
+    BoxCollider2D& floor = box(t, "Floor", {0, -0.5f}, {10, 1});  // its top at 0
+    BoxCollider2D& diamond = box(t, "Diamond", {20, 0}, {2, 2});
+    diamond.transform().setLocalRotation(45);
+    struct Case {
+        Vec2 center;
+        Collider* found;
+    };
+    // A box of 0.2 by 0.2; shapes closer than their two skins (0.01 each) touch.
+    const Case cases[] = {
+        {{0, 0.1f}, &floor},      // on the floor
+        {{0, 0.115f}, &floor},    // a gap of 0.015
+        {{0, 0.13f}, nullptr},    // a gap of 0.03
+        {{-5.1f, -1}, &floor},    // at a corner
+        {{20.6f, 0.6f}, &diamond},
+        {{21.2f, 1.2f}, nullptr},  // inside its bounds, outside the turned box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.center.x << ", " << c.center.y);
+        EXPECT_EQ(w.overlapBoxFirst(c.center, {0.2f, 0.2f}, ~0u), c.found);
+    }
+}
+
 TEST(Raycast, HitsTheFirstColliderAlongTheRay) {
     TestEngine t;
     auto& w = world(t);

@@ -12,10 +12,6 @@ Engine& Component::engine() const { return owner_->engine(); }
 
 std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name) : "Component"; }
 
-bool Component::isActiveAndEnabled() const {
-    return !removed_ && enabled_ && owner_ && owner_->activeInHierarchy() && !owner_->isRemoved();
-}
-
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

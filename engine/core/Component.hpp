@@ -98,6 +98,8 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class SceneBuilder;
+    friend class RoutineScheduler;
+    friend struct RoutineEntry;
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
@@ -105,6 +107,7 @@ private:
     bool started_ = false;
     bool enableSent_ = false;  // onEnable delivered and onDisable not yet
     bool removed_ = false;
+    std::uint32_t routines_ = 0;  // started and not yet ended: most components have none to stop
     std::uint8_t callbacks_ = kEveryCallback;
 };
 
@@ -113,6 +116,10 @@ private:
 #include "engine/core/GameObject.hpp"
 
 namespace engine {
+// Inline: the frame asks it of every component in every pass.
+inline bool Component::isActiveAndEnabled() const {
+    return !removed_ && enabled_ && owner_ && owner_->activeInHierarchy() && !owner_->isRemoved();
+}
 template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
 template <class T> T* Component::getComponentInParent() const { return owner_->getComponentInParent<T>(); }
 template <class T> T* Component::getComponentInChildren() const { return owner_->getComponentInChildren<T>(); }

@@ -207,7 +207,7 @@ void Engine::processRemovals() {
             componentGraveyard_.push_back(std::move(*it));
             o.components_.erase(it);
         }
-        orderDirty_ = true;
+        hierarchyChanged();
     }
     componentRemovals_.clear();
 
@@ -245,7 +245,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
 
 void Engine::adoptRoot(std::unique_ptr<GameObject> object) {
     roots_.push_back(std::move(object));
-    orderDirty_ = true;
+    hierarchyChanged();
 }
 
 std::unique_ptr<GameObject> Engine::detach(GameObject& object) {
@@ -253,7 +253,7 @@ std::unique_ptr<GameObject> Engine::detach(GameObject& object) {
     if (it == roots_.end()) return nullptr;
     auto out = std::move(*it);
     roots_.erase(it);
-    orderDirty_ = true;
+    hierarchyChanged();
     return out;
 }
 
@@ -262,7 +262,7 @@ GameObject& Engine::attachRoot(std::unique_ptr<GameObject> object, GameObject* p
     o.linkParent(parent);
     if (parent) parent->children_.push_back(std::move(object));
     else roots_.push_back(std::move(object));
-    orderDirty_ = true;
+    hierarchyChanged();
     bool live = parent ? parent->live_ : true;
     if (!live) return o;
     o.setLive(true);
@@ -303,7 +303,7 @@ void Engine::destroy(GameObject& object, float delay) {
     };
     Mark{}(object);
     ++markedRemovals_;
-    orderDirty_ = true;
+    hierarchyChanged();
     if (!inFrame_) processRemovals();
 }
 
@@ -329,9 +329,11 @@ void Engine::removeObject(GameObject& object) {
         }
     };
     Collect{all}(object);
+    // Each change is noted before the next callback runs, which may look objects up.
     for (GameObject* o : all) {
         if (o->activeInHierarchy_) {
             o->activeInHierarchy_ = false;
+            hierarchyChanged();
             o->sendDisable();
         }
     }
@@ -340,10 +342,12 @@ void Engine::removeObject(GameObject& object) {
             routines_.stopAll(*c);
             if (c->awoken_ && !c->removed_) c->onDestroy();
             c->removed_ = true;
+            hierarchyChanged();
             c->severReferences();
         }
         o->removed_ = true;
         o->live_ = false;
+        hierarchyChanged();
         o->severReferences();
     }
     // Unlink the tree and keep its memory until the end of the frame.
@@ -359,7 +363,7 @@ void Engine::removeObject(GameObject& object) {
         owned = detach(object);
     }
     if (owned) graveyard_.push_back(std::move(owned));
-    orderDirty_ = true;
+    hierarchyChanged();
 }
 
 void Engine::keepAcrossLoads(GameObject& object) {
@@ -372,13 +376,45 @@ GameObject* Engine::findIn(std::string_view path, bool includeInactive) const {
     return findInRoots(roots_, path, includeInactive);
 }
 
-GameObject* Engine::find(std::string_view path) const { return findIn(path, false); }
-GameObject* Engine::findAny(std::string_view path) const { return findIn(path, true); }
+template <class T, class F> T* Engine::remembered(LookupKind kind, std::string_view key, F&& lookUp) const {
+    for (const RememberedLookup& l : lookups_)
+        if (l.version == hierarchyVersion_ && l.kind == kind && key == std::string_view(l.key, l.length))
+            return static_cast<T*>(l.found);
+    T* found = lookUp();
+    if (key.size() > sizeof(RememberedLookup::key)) return found;
+    // A slot the tree has outdated if there is one, else the next in turn.
+    RememberedLookup* slot = nullptr;
+    for (RememberedLookup& l : lookups_)
+        if (l.version != hierarchyVersion_) {
+            slot = &l;
+            break;
+        }
+    if (!slot) slot = &lookups_[nextLookup_++ % lookups_.size()];
+    slot->version = hierarchyVersion_;
+    slot->kind = kind;
+    slot->length = std::uint8_t(key.size());
+    std::copy(key.begin(), key.end(), slot->key);
+    slot->found = found;
+    return found;
+}
+
+GameObject* Engine::find(std::string_view path) const {
+    return remembered<GameObject>(LookupKind::Active, path, [&] { return findIn(path, false); });
+}
+GameObject* Engine::findAny(std::string_view path) const {
+    return remembered<GameObject>(LookupKind::Any, path, [&] { return findIn(path, true); });
+}
 
 Component* Engine::findFirstByTypeName(std::string_view typeName) const {
-    // No registered type of that name: no component is one.
-    const TypeInfo* wanted = TypeRegistry::instance().find(typeName);
-    if (!wanted) return nullptr;
+    return remembered<Component>(LookupKind::Type, typeName, [&]() -> Component* {
+        // No registered type of that name: no component is one.
+        const TypeInfo* wanted = TypeRegistry::instance().find(typeName);
+        return wanted ? findFirstOfType(*wanted) : nullptr;
+    });
+}
+
+Component* Engine::findFirstOfType(const TypeInfo& type) const {
+    const TypeInfo* wanted = &type;
     struct Walk {
         const TypeInfo* wanted;
         Component* operator()(GameObject& o) const {
@@ -493,7 +529,7 @@ void Engine::switchToStaged(const std::string& name, std::vector<std::unique_ptr
         o->setLive(true);
         roots_.push_back(std::move(o));
     }
-    orderDirty_ = true;
+    hierarchyChanged();
     std::vector<GameObject*> changed;
     for (GameObject* o : added) o->collectActivation(true, changed);
     for (GameObject* o : changed)

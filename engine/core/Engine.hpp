@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns the live scene's objects, the clocks, input, routines, content, storage and
 // the services (physics, camera, pictures, sound), and runs one frame at a time.
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@ class BackgroundWriter;
 class ContentLibrary;
 class SceneBuild;
 class SceneSource;
+struct TypeInfo;
 
 /// A part of the engine that the frame calls at fixed points (physics, camera, audio...).
 /// Services are created with the engine and live as long as it does.
@@ -167,7 +169,12 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // --- used by the engine's own parts ---
-    void markOrderDirty() { orderDirty_ = true; }
+    /// The scene's tree changed (objects added, removed, switched on or off, renamed or moved;
+    /// components added or removed): the frame's order is rebuilt, remembered lookups forgotten.
+    void hierarchyChanged() {
+        orderDirty_ = true;
+        ++hierarchyVersion_;
+    }
     /// Called by GameObject when a component becomes active for the first time.
     void queueStart(Component& c);
     /// Called by GameObject::setLayer.
@@ -189,6 +196,19 @@ private:
     void advanceAsync();
     void removeObject(GameObject& object);
     GameObject* findIn(std::string_view path, bool includeInactive) const;
+    Component* findFirstOfType(const TypeInfo& type) const;
+
+    // The game repeats some lookups by name or type every frame; their answers are remembered
+    // until the tree changes. A few fixed slots: no allocation, and a longer key is not kept.
+    enum class LookupKind : std::uint8_t { Active, Any, Type };
+    struct RememberedLookup {
+        std::uint64_t version = 0;  // of the tree when it was found; 0: empty
+        LookupKind kind = LookupKind::Active;
+        std::uint8_t length = 0;
+        char key[54] = {};
+        void* found = nullptr;
+    };
+    template <class T, class F> T* remembered(LookupKind kind, std::string_view key, F&& lookUp) const;
 
     EngineOptions options_;
     Time time_;
@@ -208,6 +228,9 @@ private:
     // hierarchy changes.
     std::vector<Component*> fixedOrder_, updateOrder_, lateOrder_;
     bool orderDirty_ = true;
+    std::uint64_t hierarchyVersion_ = 1;
+    mutable std::array<RememberedLookup, 8> lookups_;
+    mutable std::size_t nextLookup_ = 0;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> startBatch_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;  // removed now, freed at frame end
@@ -230,6 +253,11 @@ private:
 };
 
 template <class S> S* Engine::findService() const {
+    // Services are looked up all the time. In one program the type's own type_info is the one
+    // stored, so comparing the addresses of the names finds it; comparing the names themselves
+    // (a string compare for every other service) is left for the rare case where that fails.
+    for (auto& [t, s] : services_)
+        if (t.name() == typeid(S).name()) return static_cast<S*>(s.get());
     for (auto& [t, s] : services_)
         if (t == typeid(S)) return static_cast<S*>(s.get());
     return nullptr;

@@ -16,6 +16,11 @@ GameObject::~GameObject() {
     children_.clear();
 }
 
+void GameObject::setName(std::string name) {
+    name_ = std::move(name);
+    engine_->hierarchyChanged();  // lookups by name see the new one
+}
+
 void GameObject::setLayer(int layer) {
     layer = std::clamp(layer, 0, 31);
     if (layer == layer_) return;
@@ -73,7 +78,7 @@ void GameObject::applyActivation() {
         }
     };
     Walk{changed}(*this, parentActive());
-    engine_->markOrderDirty();
+    engine_->hierarchyChanged();
     for (std::size_t i = 0; i < changed.size(); ++i) {
         GameObject* o = changed[i];
         if (o->activeInHierarchy_) o->sendEnable();
@@ -157,6 +162,7 @@ void GameObject::setParent(GameObject* parent) {
     linkParent(parent);
     if (parent) parent->children_.push_back(std::move(self));
     else engine_->adoptRoot(std::move(self));
+    engine_->hierarchyChanged();
     transform_.setPosition(worldPos);
     transform_.setRotation(worldRot);
     Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3{1, 1, 1};
@@ -182,7 +188,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> component, const 
     if (type && !keepCallbacks) c.callbacks_ = type->callbacks;
     components_.push_back(std::move(component));
     if (!live_) return c;
-    engine_->markOrderDirty();
+    engine_->hierarchyChanged();
     if (activeInHierarchy_) {
         c.awoken_ = true;
         c.awake();

@@ -1,8 +1,10 @@
 #include "engine/core/Routine.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 
@@ -11,7 +13,7 @@ namespace engine {
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     if (p.parent) return p.parent;
-    if (p.entry) p.entry->dead = true;
+    if (p.entry) p.entry->end();
     return std::noop_coroutine();
 }
 
@@ -25,7 +27,15 @@ void Routine::promise_type::unhandled_exception() {
     }
     if (entry && entry->scheduler) entry->scheduler->log().error("a timed routine failed: " + what);
     // The routine ends here; its parent (if any) resumes past the failed child.
-    if (entry && !parent) entry->dead = true;
+    if (entry && !parent) entry->end();
+}
+
+void RoutineEntry::end() {
+    if (dead) return;
+    dead = true;
+    if (!scheduler) return;
+    ++scheduler->ended_;
+    --owner->routines_;
 }
 
 void WaitAwaiter::suspendOn(RoutineEntry* entry, std::coroutine_handle<> h) {
@@ -40,6 +50,7 @@ void WaitAwaiter::suspendOn(RoutineEntry* entry, std::coroutine_handle<> h) {
         case WaitClock::Real: entry->until = t.realtime() + seconds; break;
         default: entry->until = 0; break;
     }
+    entry->scheduler->file(*entry);
 }
 
 namespace {
@@ -99,6 +110,9 @@ RoutineScheduler::RoutineScheduler(const Time& time, Log& log) : time_(time), lo
     // they pause), made now rather than the first time a level gets that busy.
     entries_.reserve(kRoom);
     spare_.reserve(kRoom);
+    timers_.reserve(kRoom);
+    polled_.reserve(kRoom);
+    dueNow_.reserve(kRoom);
     for (std::size_t i = 0; i < kRoom; ++i) spare_.push_back(std::make_unique<RoutineEntry>());
 }
 
@@ -117,6 +131,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     entry->scheduler = this;
     entry->id = nextId_++;
     entry->owner = &owner;
+    ++owner.routines_;
     entry->root = routine.release();
     entry->root.promise().entry = entry.get();
     entry->leaf = entry->root;
@@ -136,19 +151,40 @@ void RoutineScheduler::run(RoutineEntry& e) {
     e.leaf.resume();
     --resumeDepth_;
     e.running = false;
-    if (e.root.done()) e.dead = true;
+    if (e.root.done()) e.end();
+}
+
+void RoutineScheduler::file(RoutineEntry& e) {
+    ++e.wait;
+    file(Waiting{e.until, e.id, e.wait, &e}, e.clock);
+}
+
+void RoutineScheduler::file(const Waiting& w, WaitClock clock) {
+    if (clock != WaitClock::Game) {
+        polled_.push_back(w);
+        return;
+    }
+    // Timers of stopped routines stay in the heap until their time comes; when they would make
+    // it grow, they go first.
+    if (timers_.size() == timers_.capacity()) {
+        std::erase_if(timers_, [](const Waiting& t) { return !current(t); });
+        std::make_heap(timers_.begin(), timers_.end(), later);
+    }
+    timers_.push_back(w);
+    std::push_heap(timers_.begin(), timers_.end(), later);
 }
 
 void RoutineScheduler::stop(RoutineHandle handle) {
     if (!handle) return;
     for (auto& e : entries_)
-        if (e->id == handle.id) e->dead = true;
+        if (e->id == handle.id) e->end();
     if (resumeDepth_ == 0) compact();
 }
 
 void RoutineScheduler::stopAll(const Component& owner) {
-    for (auto& e : entries_)
-        if (e->owner == &owner) e->dead = true;
+    if (owner.routines_ > 0)
+        for (auto& e : entries_)
+            if (e->owner == &owner) e->end();
     if (resumeDepth_ == 0) compact();
 }
 
@@ -172,12 +208,25 @@ bool RoutineScheduler::due(const RoutineEntry& e) const {
 }
 
 void RoutineScheduler::resumeDue() {
-    // Routines started while this loop runs are appended and have just waited, so they are not
-    // due this frame; iterate by index because the vector may grow.
+    // This frame's candidates: the timers whose time has come and every other wait. Waits begun
+    // while they run go to the lists, not to this frame's candidates: they are not due yet.
+    dueNow_.clear();
+    const double now = time_.time() + 1e-9;
+    while (!timers_.empty() && timers_.front().until <= now) {
+        std::pop_heap(timers_.begin(), timers_.end(), later);
+        dueNow_.push_back(timers_.back());
+        timers_.pop_back();
+    }
+    dueNow_.insert(dueNow_.end(), polled_.begin(), polled_.end());
+    polled_.clear();
+    // Ids count up from the first start: sorting by id resumes in start order.
+    std::sort(dueNow_.begin(), dueNow_.end(), [](const Waiting& a, const Waiting& b) { return a.id < b.id; });
     ++resumeDepth_;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        RoutineEntry& e = *entries_[i];
+    for (const Waiting& w : dueNow_) {
+        if (!current(w)) continue;  // stopped, or already waiting on something newer
+        RoutineEntry& e = *w.entry;
         if (due(e)) run(e);
+        else file(w, e.clock);  // a condition that does not hold yet, a wait begun this frame
     }
     --resumeDepth_;
     compact();
@@ -186,8 +235,9 @@ void RoutineScheduler::resumeDue() {
 void RoutineScheduler::compact() {
     // Destroying a frame runs its locals' destructors, which may start or stop routines: keep
     // those from compacting underneath us, and never hold a reference across a destroy.
+    if (ended_ == 0) return;  // most frames end none: then the list stays as it is
     ++resumeDepth_;
-    bool anyGone = false;  // most frames end none: then the list stays as it is
+    bool anyGone = false;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         if (!entries_[i]->dead || entries_[i]->running) continue;
         anyGone = true;
@@ -202,6 +252,7 @@ void RoutineScheduler::compact() {
         if (entries_[i]->dead && !entries_[i]->running && !entries_[i]->root) {
             // Kept for the next start: as many as ever ran at once, so starts cost no allocation.
             spare_.push_back(std::move(entries_[i]));
+            --ended_;
             continue;
         }
         if (out != i) entries_[out] = std::move(entries_[i]);
@@ -218,8 +269,10 @@ std::size_t RoutineScheduler::count() const {
 }
 
 void RoutineScheduler::clear() {
-    for (auto& e : entries_) e->dead = true;
+    for (auto& e : entries_) e->end();
     compact();
+    timers_.clear();
+    polled_.clear();
 }
 
 }  // namespace engine

@@ -114,6 +114,9 @@ struct RoutineHandle {
 class RoutineScheduler;
 
 struct RoutineEntry {
+    /// Marks the routine over (stopped or finished); the scheduler frees it when it is not running.
+    void end();
+
     RoutineScheduler* scheduler = nullptr;
     std::uint64_t id = 0;
     Component* owner = nullptr;
@@ -123,6 +126,7 @@ struct RoutineEntry {
     double until = 0;
     std::uint64_t waitFrame = 0;
     std::function<bool()> condition;
+    std::uint32_t wait = 0;  // counts the waits: a waiting list's record of an earlier one is stale
     bool running = false;
     bool dead = false;  // stopped, or finished: to be destroyed when not running
 };
@@ -175,16 +179,39 @@ public:
     Log& log() { return log_; }
 
 private:
+    friend struct RoutineEntry;
+    friend struct WaitAwaiter;
+    /// One wait of one routine, in the list that will look at it.
+    struct Waiting {
+        double until;  // game time, for the timers
+        std::uint64_t id;
+        std::uint32_t wait;
+        RoutineEntry* entry;
+    };
     void run(RoutineEntry& e);
     bool due(const RoutineEntry& e) const;
     void compact();
+    /// Files the wait the entry has just begun.
+    void file(RoutineEntry& e);
+    void file(const Waiting& w, WaitClock clock);
+    /// Orders the timer heap soonest first.
+    static bool later(const Waiting& a, const Waiting& b) { return a.until > b.until; }
+    static bool current(const Waiting& w) {
+        return !w.entry->dead && w.entry->id == w.id && w.entry->wait == w.wait;
+    }
 
     const Time& time_;
     Log& log_;
-    std::vector<std::unique_ptr<RoutineEntry>> entries_;
-    std::vector<std::unique_ptr<RoutineEntry>> spare_;  // entries of ended routines, for reuse
+    std::vector<std::unique_ptr<RoutineEntry>> entries_;  // in start order
+    std::vector<std::unique_ptr<RoutineEntry>> spare_;    // entries of ended routines, for reuse
+    // Most routines wait on game time: those waits are kept by due time, so that a frame in which
+    // none is due looks at none. Frame, real-time and condition waits are looked at every frame.
+    std::vector<Waiting> timers_;  // a heap, soonest first
+    std::vector<Waiting> polled_;
+    std::vector<Waiting> dueNow_;  // this frame's candidates
     static constexpr std::size_t kRoom = 256;
     std::uint64_t nextId_ = 1;
+    std::size_t ended_ = 0;  // dead entries still in entries_: none, and compacting costs nothing
     int resumeDepth_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // The order of callbacks in a frame, first runs, removals and loads at the end of the frame.
 #include <gtest/gtest.h>
 
+#include "engine/core/TypeRegistry.hpp"
 #include "support/TestSupport.hpp"
 
 using namespace engine;
@@ -41,6 +42,20 @@ private:
         if (g_calls) g_calls->push_back(gameObject().name() + "." + what);
     }
 };
+
+// Looks itself up by name and by type as it goes: the engine must not answer from a memory of
+// the scene from before the change that is being delivered.
+class Seeker : public Component {
+public:
+    GameObject* foundOnDisable = nullptr;
+    Component* typeOnDisable = nullptr;
+    void onDisable() override {
+        foundOnDisable = engine().find(gameObject().name());
+        typeOnDisable = engine().findFirstByTypeName("Seeker");
+    }
+    static void describe(TypeBuilder<Seeker>&) {}
+};
+ENGINE_REGISTER_COMPONENT(Seeker)
 
 struct FrameTest : ::testing::Test {
     std::vector<std::string> calls;
@@ -164,6 +179,49 @@ TEST_F(FrameTest, FindByNameAndPathSkipsInactiveUnlessAsked) {
     EXPECT_EQ(t->find("Background/FXRedAlert"), nullptr);
     EXPECT_EQ(t->findAny("Background/FXRedAlert"), &fx);
     EXPECT_EQ(fx.path(), "Background/FXRedAlert");
+}
+
+TEST_F(FrameTest, RepeatedLookupsFollowEveryChangeOfTheTree) {
+    GameObject& hud = t->createObject("Hud");
+    GameObject& a = t->createObject("Panel", &hud);
+    for (int i = 0; i < 2; ++i) {  // the second round answers from what the first found
+        EXPECT_EQ(t->find("Panel"), &a);
+        EXPECT_EQ(t->find("Hud/Panel"), &a);
+        EXPECT_EQ(t->findFirstByTypeName("Seeker"), nullptr);
+    }
+    Seeker& s = a.addComponent<Seeker>();
+    EXPECT_EQ(t->findFirstByTypeName("Seeker"), &s);
+    hud.setActive(false);
+    EXPECT_EQ(t->find("Panel"), nullptr);
+    EXPECT_EQ(t->findAny("Panel"), &a);
+    EXPECT_EQ(t->findFirstByTypeName("Seeker"), nullptr);
+    hud.setActive(true);
+    EXPECT_EQ(t->find("Panel"), &a);
+    a.setName("Menu");
+    EXPECT_EQ(t->find("Panel"), nullptr);
+    EXPECT_EQ(t->find("Hud/Menu"), &a);
+
+    // A second object of the same name comes first once it is moved ahead in scene order.
+    GameObject& b = t->createObject("Menu");
+    EXPECT_EQ(t->find("Menu"), &a);
+    a.setParent(nullptr);
+    b.setParent(&hud);
+    EXPECT_EQ(t->find("Menu"), &b);
+    EXPECT_EQ(t->find("Hud/Menu"), &b);
+    b.setName("Other");
+    EXPECT_EQ(t->find("Menu"), &a);
+
+    // Removal: the object's own onDisable no longer finds it, and afterwards nothing does.
+    t->destroy(a);
+    EXPECT_EQ(s.foundOnDisable, nullptr);
+    EXPECT_EQ(s.typeOnDisable, nullptr);
+    EXPECT_EQ(t->find("Menu"), nullptr);
+    EXPECT_EQ(t->find("Other"), &b);
+    EXPECT_EQ(t->findFirstByTypeName("Seeker"), nullptr);
+    Seeker& again = b.addComponent<Seeker>();
+    EXPECT_EQ(t->findFirstByTypeName("Seeker"), &again);
+    t->destroy(again);
+    EXPECT_EQ(t->findFirstByTypeName("Seeker"), nullptr);
 }
 
 TEST_F(FrameTest, ReparentingKeepsTheWorldPosition) {

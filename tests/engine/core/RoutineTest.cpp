@@ -38,6 +38,20 @@ public:
         co_await Child("b");
         log->push_back("parent ends");
     }
+    Routine FrameWait(std::string name) {
+        co_await nextFrame();
+        log->push_back(name);
+    }
+    Routine UntilFlag(std::string name) {
+        co_await until([this] { return flag; });
+        log->push_back(name);
+    }
+    Routine RaiseFlag() {
+        co_await nextFrame();
+        flag = true;
+        log->push_back("raised");
+    }
+    bool flag = false;
     Routine Immediate() {
         log->push_back("ran at once");
         co_return;
@@ -84,6 +98,38 @@ TEST_F(RoutineTest, DueRoutinesResumeInStartOrder) {
     w.startRoutine(w.GameWait(0.04f, "second started"));
     t.frames(3);  // 0.05 s
     EXPECT_EQ(log, (std::vector<std::string>{"first started", "second started"}));
+}
+
+TEST_F(RoutineTest, EveryKindOfWaitResumesInStartOrderAndConditionsSeeEarlierResumes) {
+    Waiter& w = make();
+    w.startRoutine(w.GameWait(0, "timer"));
+    w.startRoutine(w.UntilFlag("until"));  // before the routine that raises the flag: next frame
+    w.startRoutine(w.FrameWait("frame"));
+    w.startRoutine(w.RaiseFlag());
+    w.startRoutine(w.UntilFlag("until after"));  // after it: the same frame
+    t.frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"timer", "frame", "raised", "until after"}));
+    t.frames(1);
+    EXPECT_EQ(log.back(), "until");
+}
+
+TEST_F(RoutineTest, StoppedWaitsNeverResumeTheRoutinesThatReuseTheirPlace) {
+    // Far more routines than the scheduler keeps room for, each stopped during its wait while a
+    // new one starts: only the survivors resume, once each, at their own times.
+    Waiter& w = make();
+    std::vector<RoutineHandle> stopped;
+    for (int i = 0; i < 600; ++i) {
+        stopped.push_back(w.startRoutine(w.GameWait(0.5f, "stopped")));
+        if (i % 100 == 0) w.startRoutine(w.GameWait(0.02f * float(i / 100 + 1), "kept " + std::to_string(i / 100)));
+    }
+    for (RoutineHandle h : stopped) w.stopRoutine(h);
+    for (int i = 0; i < 300; ++i) w.startRoutine(w.GameWait(1.0f, "late"));
+    t.seconds(0.6);
+    EXPECT_EQ(log, (std::vector<std::string>{"kept 0", "kept 1", "kept 2", "kept 3", "kept 4", "kept 5"}));
+    EXPECT_EQ(t->routines().count(), 300u);
+    t.seconds(0.5);
+    EXPECT_EQ(log.size(), 306u);
+    EXPECT_EQ(t->routines().count(), 0u);
 }
 
 TEST_F(RoutineTest, RoutinesEndWithTheirComponentOrItsObjectsDeactivation) {

@@ -221,25 +221,41 @@ std::unique_ptr<GameObject> ContentLibrary::buildTemplate(Engine& engine, std::s
     return data ? SceneBuilder::buildTemplate(engine, std::move(data), error) : nullptr;
 }
 
+namespace {
+bool stamp(const std::filesystem::path& file, std::filesystem::file_time_type& written, std::uintmax_t& size) {
+    std::error_code ec;
+    written = std::filesystem::last_write_time(file, ec);
+    if (ec) return false;
+    size = std::filesystem::file_size(file, ec);
+    return !ec;
+}
+}  // namespace
+
 std::shared_ptr<const TiledMap> ContentLibrary::cachedMap(const std::filesystem::path& file) const {
     auto it = maps_.find(file);
     if (it == maps_.end()) return nullptr;
-    std::error_code ec;
-    auto written = std::filesystem::last_write_time(file, ec);
-    if (ec || written != it->second.written || std::filesystem::file_size(file, ec) != it->second.size || ec) {
-        maps_.erase(it);
-        return nullptr;
+    for (const FileStamp& f : it->second.files) {
+        std::filesystem::file_time_type written;
+        std::uintmax_t size = 0;
+        if (!stamp(f.file, written, size) || written != f.written || size != f.size) {
+            maps_.erase(it);
+            return nullptr;
+        }
     }
     return it->second.map;
 }
 
 void ContentLibrary::keepMap(const std::filesystem::path& file, std::shared_ptr<const TiledMap> map) const {
-    std::error_code ec;
     KeptMap kept;
-    kept.written = std::filesystem::last_write_time(file, ec);
-    if (ec) return;
-    kept.size = std::filesystem::file_size(file, ec);
-    if (ec) return;
+    std::vector<std::filesystem::path> files{file};
+    for (const TiledTileset& t : map->tilesets)
+        if (!t.source.empty())
+            if (auto tileset = resolve(t.source)) files.push_back(*tileset);
+    for (auto& f : files) {
+        FileStamp s{std::move(f), {}, 0};
+        if (!stamp(s.file, s.written, s.size)) return;
+        kept.files.push_back(std::move(s));
+    }
     kept.map = std::move(map);
     maps_[file] = std::move(kept);
 }

@@ -61,9 +61,10 @@ public:
     /// The string under `key` of a content JSON file; nothing (with `error`) as for `strings`.
     std::optional<std::string> string(std::string_view relative, std::string_view key, std::string& error);
 
-    /// A tile map read before from `file`, while the file is as it was then; null otherwise.
-    /// Maps are read whole (every layer's tiles), and a scene or a theme switched on again
-    /// needs the same map: it is read once.
+    /// A tile map read before from `file`, while the file and the tileset files it names are
+    /// as they were then; null otherwise. Maps are read whole (every layer's tiles), and a scene
+    /// or a theme switched on again needs the same map: it is read once, and again after Tiled
+    /// saves the map or one of its tilesets.
     std::shared_ptr<const TiledMap> cachedMap(const std::filesystem::path& file) const;
     void keepMap(const std::filesystem::path& file, std::shared_ptr<const TiledMap> map) const;
 
@@ -92,9 +93,14 @@ private:
     std::vector<CatalogueEntry> catalogue_;
     std::map<std::string, std::shared_ptr<const SceneData>, std::less<>> scenes_, templates_;
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> json_;
-    struct KeptMap {
+    /// A file as it was when read: a change of either says it was saved again.
+    struct FileStamp {
+        std::filesystem::path file;
         std::filesystem::file_time_type written;
         std::uintmax_t size = 0;
+    };
+    struct KeptMap {
+        std::vector<FileStamp> files;  // the map's, then its external tilesets'
         std::shared_ptr<const TiledMap> map;
     };
     mutable std::map<std::filesystem::path, KeptMap> maps_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -45,6 +46,9 @@ std::string contentPath(const std::string& fromFile, const std::string& written,
     return joined.generic_string();
 }
 
+/// Tile layers' ids come packed (ContentJson.hpp): the runner's map holds tens of thousands.
+constexpr PackedLists kTileData{"data", "layers"};
+
 Json readJson(const ContentLibrary& content, const std::string& path) {
     auto file = content.resolve(path);
     if (!file) fail(path, "bad content path");
@@ -52,7 +56,7 @@ Json readJson(const ContentLibrary& content, const std::string& path) {
     if (!readFile(*file, text)) fail(file->string(), "cannot read the file");
     Json doc;
     std::string error;
-    if (!parseContentJson(text, file->string(), doc, error)) throw MapError(error);
+    if (!parseContentJson(text, file->string(), doc, error, kTileData)) throw MapError(error);
     return doc;
 }
 
@@ -211,9 +215,13 @@ std::vector<std::uint32_t> readTileData(const Json& layer, std::size_t expected,
     auto it = layer.find("data");
     if (it == layer.end()) fail(where, "\"data\" is missing");
     std::vector<std::uint32_t> gids;
-    // Never more than the file holds: a map whose size and data disagree is refused below.
-    gids.reserve(std::min(expected, it->is_array() ? it->size() : it->is_string() ? it->get_ref<const std::string&>().size() / 2 + 1 : 0));
-    if (it->is_array()) {
+    if (it->is_binary()) {
+        // Packed by the reader: every id already a whole number that fits.
+        const auto& bytes = it->get_binary();
+        gids.resize(bytes.size() / sizeof(std::uint32_t));
+        std::memcpy(gids.data(), bytes.data(), gids.size() * sizeof(std::uint32_t));
+    } else if (it->is_array()) {
+        gids.reserve(std::min(expected, it->size()));  // never more than the file holds
         for (const Json& v : *it) {
             if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<long long>() >= 0))
                 fail(where, "tile data must be whole numbers, not " + v.dump());
@@ -223,6 +231,7 @@ std::vector<std::uint32_t> readTileData(const Json& layer, std::size_t expected,
     } else if (it->is_string()) {
         // CSV text: numbers separated by commas, with any line breaks between them.
         const std::string& text = it->get_ref<const std::string&>();
+        gids.reserve(std::min(expected, text.size() / 2 + 1));
         std::size_t i = 0;
         while (i < text.size()) {
             while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t')) ++i;

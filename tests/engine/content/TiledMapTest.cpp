@@ -41,6 +41,38 @@ TEST(TiledMap, AMapIsReadOnceWhileItsFileStaysAsItWas) {
     EXPECT_FALSE(TiledMap::load(content, "maps/m.tmj", error));  // a broken file is refused, not the old map served
 }
 
+TEST(TiledMap, AMapIsReadAgainWhenItsTilesetFileChanges) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.path() / "maps");
+    std::ofstream(dir.path() / "maps" / "t.png") << "picture";
+    auto tileset = [&](int count) {
+        std::ofstream(dir.path() / "maps" / "t.tsj")
+            << R"({"name": "t", "image": "t.png", "tilewidth": 16, "tileheight": 16, "tilecount": )" << count
+            << R"(, "columns": )" << count << "}";
+    };
+    tileset(2);
+    std::ofstream(dir.path() / "maps" / "m.tmj")
+        << R"({"orientation": "orthogonal", "width": 2, "height": 1, "tilewidth": 16, "tileheight": 16,
+              "tilesets": [{"firstgid": 1, "source": "t.tsj"}],
+              "layers": [{"name": "Solid", "type": "tilelayer", "width": 2, "height": 1, "data": [1, 2]}]})";
+    Log log;
+    log.setEcho(false);
+    ContentLibrary content(dir.path(), log);
+    std::string error;
+    auto first = TiledMap::load(content, "maps/m.tmj", error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(TiledMap::load(content, "maps/m.tmj", error), first);
+
+    tileset(12);  // the tileset saved again from Tiled, the map untouched
+    auto again = TiledMap::load(content, "maps/m.tmj", error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_NE(again, first);
+    EXPECT_EQ(again->tilesets.at(0).tileCount, 12);
+    std::filesystem::remove(dir.path() / "maps" / "t.tsj");
+    EXPECT_FALSE(TiledMap::load(content, "maps/m.tmj", error));
+    EXPECT_NE(error.find("t.tsj"), std::string::npos) << error;
+}
+
 TEST(TiledMap, ReadsEmbeddedTilesetsCsvTextAndGroups) {
     Log log;
     log.setEcho(false);
@@ -95,7 +127,9 @@ TEST(TiledMap, RefusesMalformedMapsNamingTheFile) {
         {"compressed", make(good, tileset, with(layer, "\"data\"", "\"compression\": \"zlib\", \"data\"")), "compressed"},
         {"short data", make(good, tileset, with(layer, "[1, 2]", "[1]")), "has 1 tiles; its size needs 2"},
         {"bad CSV", make(good, tileset, with(layer, "[1, 2]", "\"1;2\"")), "bad CSV"},
-        {"negative id", make(good, tileset, with(layer, "[1, 2]", "[1, -2]")), "whole numbers"},
+        {"negative id", make(good, tileset, with(layer, "[1, 2]", "[1, -2]")), "whole numbers, not -2"},
+        {"fractional id", make(good, tileset, with(layer, "[1, 2]", "[1, 2.5]")), "whole numbers, not 2.5"},
+        {"id beyond 32 bits", make(good, tileset, with(layer, "[1, 2]", "[1, 4294967296]")), "tile id 4294967296 is too large"},
         {"tile in no tileset", make(good, tileset, with(layer, "[1, 2]", "[1, 7]")), "tile id 7 at column 1, row 0 is in no tileset"},
         {"layer size", make(good, tileset, with(layer, "\"width\": 2", "\"width\": 1")), "is 1x1 tiles in a map of 2x1"},
         {"xml tileset", make(good, R"({"firstgid": 1, "source": "t.tsx"})", layer), "export it as JSON"},

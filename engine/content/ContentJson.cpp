@@ -63,6 +63,9 @@ public:
         frames_.back().packed = true;  // the ids gather in the frame; close() writes them
         return true;
     }
+    /// Whether the list being read is a packed one, and the next number of one.
+    bool packing() const { return !frames_.empty() && frames_.back().packed; }
+    void packedNumber(std::uint32_t n) { frames_.back().ids.push_back(n); }
     bool end_object() { return close(); }
     bool end_array() { return close(); }
     bool key(Json::string_t& k) {
@@ -203,7 +206,7 @@ private:
         if (Frame& f = frames_.back(); f.packed) {
             auto& bytes = f.value->get_binary();
             bytes.resize(f.ids.size() * sizeof(std::uint32_t));
-            std::memcpy(bytes.data(), f.ids.data(), bytes.size());
+            if (!bytes.empty()) std::memcpy(bytes.data(), f.ids.data(), bytes.size());
         }
         frames_.pop_back();
         return true;
@@ -243,6 +246,8 @@ public:
                 }
                 ++p_;
                 if (!(object ? b_.end_object() : b_.end_array())) return false;
+            } else if (b_.packing() && packedRun()) {
+                // stands after the run's last number
             } else if (!scalar()) {
                 return false;
             }
@@ -299,6 +304,43 @@ private:
     }
 
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    /// A run of small whole numbers in a packed list ("0, 0, 12, 0"), the bulk of a tile map,
+    /// read in one loop. It stops after the last number it takes; whatever follows (the list's
+    /// end, or a value it leaves to the general way) is read as after any value. False when it
+    /// takes none.
+    bool packedRun() {
+        std::uint32_t n = 0;
+        if (!smallNumber(n)) return false;
+        for (;;) {
+            b_.packedNumber(n);
+            const char* last = p_;
+            skipBlanks();
+            if (peek() == ',') {
+                ++p_;
+                skipBlanks();
+                if (smallNumber(n)) continue;
+            }
+            p_ = last;
+            return true;
+        }
+    }
+
+    /// A whole number of at most nine digits (so below 2^32), not followed by a fraction, an
+    /// exponent or another digit; the reader stays where it was when there is none.
+    bool smallNumber(std::uint32_t& n) {
+        const char* start = p_;
+        n = 0;
+        if (peek() == '0') ++p_;
+        else
+            while (p_ < end_ && isDigit(*p_) && p_ - start < 9) n = n * 10 + std::uint32_t(*p_++ - '0');
+        char next = peek();
+        if (p_ == start || isDigit(next) || next == '.' || next == 'e' || next == 'E') {
+            p_ = start;
+            return false;
+        }
+        return true;
+    }
 
     bool digits() {
         if (p_ == end_ || !isDigit(*p_)) return false;

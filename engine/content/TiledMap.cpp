@@ -219,7 +219,7 @@ std::vector<std::uint32_t> readTileData(const Json& layer, std::size_t expected,
         // Packed by the reader: every id already a whole number that fits.
         const auto& bytes = it->get_binary();
         gids.resize(bytes.size() / sizeof(std::uint32_t));
-        std::memcpy(gids.data(), bytes.data(), gids.size() * sizeof(std::uint32_t));
+        if (!gids.empty()) std::memcpy(gids.data(), bytes.data(), gids.size() * sizeof(std::uint32_t));
     } else if (it->is_array()) {
         gids.reserve(std::min(expected, it->size()));  // never more than the file holds
         for (const Json& v : *it) {

@@ -80,7 +80,7 @@ TEST(ContentJson, TileIdsUnderALayerComePackedAndAnythingElseStaysAList) {
     constexpr PackedLists kTiles{"data", "layers"};
     auto ids = [](const Json& j) {
         std::vector<std::uint32_t> out(j.get_binary().size() / 4);
-        std::memcpy(out.data(), j.get_binary().data(), out.size() * 4);
+        if (!out.empty()) std::memcpy(out.data(), j.get_binary().data(), out.size() * 4);
         return out;
     };
     Json j;

@@ -54,11 +54,11 @@ public:
     }
     bool start_object(std::size_t) {
         unpack();
-        return open(Json::object(), true);
+        return open(Json(Json::value_t::object), true);  // Json::object() goes through an initializer list
     }
     bool start_array(std::size_t) {
         unpack();
-        if (!packsNextList()) return open(Json::array(), false);
+        if (!packsNextList()) return open(Json(Json::value_t::array), false);
         if (!open(Json::binary({}), false)) return false;
         frames_.back().packed = true;  // the ids gather in the frame; close() writes them
         return true;

@@ -84,7 +84,7 @@ private:
         if (!l.visible) j["active"] = false;
         Components comps;
         for (const TiledProperty& p : l.properties) property(p, path, j, comps);
-        if (!comps.empty()) j["components"] = comps.list();
+        if (!comps.empty()) j["components"] = comps.take();
         Json children = Json::array();
         for (const TiledObjectLayer& inner : l.layers) children.push_back(layer(inner, path));
         for (const TiledObject& o : l.objects) children.push_back(object(o, path));
@@ -103,7 +103,13 @@ private:
             return entries.back();
         }
         bool empty() const { return entries.empty(); }
-        Json list() const { return Json(entries); }
+        /// The entries as a JSON list, moved out (a copy would copy every field).
+        Json take() {
+            Json out = Json::array();
+            for (Json& e : entries) out.push_back(std::move(e));
+            entries.clear();
+            return out;
+        }
     };
 
     Json object(const TiledObject& o, const std::string& parent) {
@@ -147,7 +153,7 @@ private:
             box["offset"] = {0.0f, h / 2};
         }
         for (const TiledProperty& p : o.properties) property(p, path, j, comps);
-        if (!comps.empty()) j["components"] = comps.list();
+        if (!comps.empty()) j["components"] = comps.take();
         return j;
     }
 

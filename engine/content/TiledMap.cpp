@@ -298,14 +298,16 @@ void readLayers(const Json& list, const TiledMap& map, const LayerContext& ctx, 
         layer.opacity = inner.opacity;
         layer.offset = inner.offset;
         layer.properties = readProperties(j, where);
-        // Every tile must come from a tileset.
+        // Every tile must come from a tileset; the one that held a tile mostly holds the next.
+        const TiledTileset* last = nullptr;
         for (std::size_t i = 0; i < layer.gids.size(); ++i) {
             std::uint32_t gid = layer.gids[i] & TiledMap::kGidMask;
-            if (gid == 0) continue;
+            if (gid == 0 || (last && last->contains(gid))) continue;
             TileRef ref;
             if (!map.tile(gid, ref))
                 fail(where, "tile id " + std::to_string(gid) + " at column " + std::to_string(i % layer.width) + ", row " +
                                 std::to_string(i / layer.width) + " is in no tileset");
+            last = ref.tileset;
         }
         out.push_back(std::move(layer));
     }

@@ -90,8 +90,10 @@ bool EnemyController::playerDead() const { return game && game->isPlayerDead(); 
 
 engine::Vec2 EnemyController::playerPosition() const { return game ? game->playerPosition() : engine::Vec2{}; }
 
-void EnemyController::moveTowards(engine::Vec2 target) {
-    engine::Vec2 next = engine::moveTowards(position(), target, speed * engine().time().deltaTime());
+void EnemyController::moveTowards(engine::Vec2 target) { moveTowards(position(), target); }
+
+void EnemyController::moveTowards(engine::Vec2 from, engine::Vec2 target) {
+    engine::Vec2 next = engine::moveTowards(from, target, speed * engine().time().deltaTime());
     transform().setPosition(engine::Vec3{next, 0});
 }
 
@@ -103,12 +105,12 @@ void EnemyController::patrol() {
     engine::Vec2 at = position();
     // The walk target is always 5 units out; where the guard pauses is `distanceOfPatrol`.
     if (facingRight) {
-        moveTowards({initialPosition.x + 5, at.y});
+        moveTowards(at, {initialPosition.x + 5, at.y});
         float x = position().x;
         if (x == initialPosition.x + distanceOfPatrol) pauseAtEnd(false);
         else if (x > initialPosition.x + 5) flip(false);
     } else {
-        moveTowards({initialPosition.x - 5, at.y});
+        moveTowards(at, {initialPosition.x - 5, at.y});
         float x = position().x;
         if (x == initialPosition.x - distanceOfPatrol) pauseAtEnd(true);
         else if (x < initialPosition.x - 5) flip(true);

@@ -92,6 +92,8 @@ private:
     engine::Vec2 playerPosition() const;
     /// Moves the guard's body toward `target` by one frame at `speed`.
     void moveTowards(engine::Vec2 target);
+    /// The same from a place just read (the patrol has it in hand).
+    void moveTowards(engine::Vec2 from, engine::Vec2 target);
     void notice();
     void pauseAtEnd(bool toRight);
     bool pausing_ = false;

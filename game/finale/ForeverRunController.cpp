@@ -61,6 +61,7 @@ void ForeverRunController::start() {
     anim = getComponent<engine::Animator>();
     body_ = getComponent<engine::Rigidbody2D>();
     auto& world = engine::PhysicsWorld::of(engine());
+    world_ = &world;
     groundMask_ = 0;
     for (const std::string& name : whatIsGround) {
         int layer = world.layerFromName(name);
@@ -80,16 +81,20 @@ void ForeverRunController::start() {
 void ForeverRunController::update() {
     runningStep();
     groundCheck();
+    // Every level's player carries this controller, but the keys do something only in runner
+    // mode; elsewhere the animator's view of the fall is all there is to keep up.
+    if (foreverRunSystem) jumpOnKeyboard();
     setJumpVelocity();
-    jumpOnKeyboard();
-    slideOnKeyboard();
+    if (foreverRunSystem) slideOnKeyboard();
 }
 
 // A key press is seen by both passes of its frame; the flags the first one set make the second
-// do nothing.
+// do nothing. On a phone, without keys, this pass leaves the animator as the update left it.
 void ForeverRunController::lateUpdate() {
-    jumpOnKeyboard();
-    slideOnKeyboard();
+    if (!keysAvailable()) return;
+    if (foreverRunSystem) jumpOnKeyboard();
+    setJumpVelocity();
+    if (foreverRunSystem) slideOnKeyboard();
 }
 
 // --- the facts every command asks for ---
@@ -156,8 +161,8 @@ void ForeverRunController::runningStep() {
 
 void ForeverRunController::groundCheck() {
     engine::GameObject* feet = GroundCheck.get();
-    grounded = feet && engine::PhysicsWorld::of(engine()).overlapBoxFirst(feet->transform().position().xy(),
-                                                                           {0.1f, 0.4f}, groundMask_) != nullptr;
+    grounded = feet && world_ &&
+               world_->overlapBoxFirst(feet->transform().position().xy(), {0.1f, 0.4f}, groundMask_) != nullptr;
     if (engine::Animator* a = anim.get()) a->setBool(kGround, grounded);
     if (grounded) isJumping = isDoubleJumping = false;
 }
@@ -208,7 +213,6 @@ void ForeverRunController::jumpOnKeyboard() {
             }
         }
     }
-    setJumpVelocity();
 }
 
 void ForeverRunController::slide() {

@@ -11,6 +11,7 @@
 namespace engine {
 class Animator;
 class Collider;
+class PhysicsWorld;
 class Rigidbody2D;
 }  // namespace engine
 
@@ -82,6 +83,7 @@ private:
     engine::Routine delaySliding(float time);
 
     engine::Ref<engine::Rigidbody2D> body_;
+    engine::PhysicsWorld* world_ = nullptr;  // the engine's, found once
     std::uint32_t groundMask_ = 0;
 };
 

@@ -90,6 +90,21 @@ TEST_F(Runner, AKeyJumpCountsAtOnceAndTheGroundCheckClearsItWhileTheFeetStillTou
     }
 }
 
+// The fall and jump pictures follow the body's vertical velocity, in runner mode and out of it.
+TEST_F(Runner, TheAnimatorFollowsTheVerticalVelocityEveryFrameInAndOutOfRunnerMode) {
+    auto& anim = level.get<engine::Animator>("Player");
+    level.keyDown(Key::Space);
+    level.t.frames(1);
+    level.keyUp(Key::Space);
+    EXPECT_EQ(anim.getFloat("jumpVelocity"), kJump);
+    run.ActivateForeverRunSystem(false);
+    for (int i = 0; i < 30; ++i) {
+        level.t.frames(1);
+        EXPECT_EQ(anim.getFloat("jumpVelocity"), vy()) << "frame " << i;
+    }
+    EXPECT_LT(anim.getFloat("jumpVelocity"), 0) << "the runner came down";
+}
+
 TEST_F(Runner, NoThirdJumpInTheAirByTap) {
     tapJump();
     level.t.seconds(0.15);

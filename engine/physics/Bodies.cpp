@@ -266,6 +266,7 @@ void physics_detail::World::removeCollider(Collider& col) {
     if (c->body) detach(*c);
     unwatchCollider(*c);
     if (c->changedStep == stepIndex) std::erase(changed, c);
+    if (c->listedTrigger) triggerListStale = true;
     col.record_ = nullptr;
     swapRemove(colliders, *c, spareColliders);
     deliverAll(exits.list);
@@ -401,6 +402,7 @@ void physics_detail::World::applyTrigger(ColliderRecord& c) {
         if (f->IsSensor() == c.trigger) continue;
         f->SetSensor(c.trigger);
         f->Refilter();
+        markChanged(c);  // also when its record already said so (a rebuild in place)
     }
     if (c.body) updateMass(*c.body);
 }

@@ -197,6 +197,8 @@ bool physics_detail::World::pairMeets(const ColliderRecord& a, const ColliderRec
 }
 
 bool physics_detail::World::pairActive(std::uint64_t a, std::uint64_t b) const {
+    // Pairs only end between two updates: while none did, every pair of the last one lasts.
+    if (pairsEnded == pairsEndedAtUpdate) return true;
     TriggerPair key;
     key.a = std::min(a, b);
     key.b = std::max(a, b);
@@ -229,37 +231,82 @@ void physics_detail::World::findTriggerPairs(ColliderRecord& t, bool onlyChanged
     }
 }
 
+void physics_detail::World::gatherTriggerBoxes() {
+    triggerBoxes.clear();
+    wideTriggerBoxes.clear();
+    widestTriggerBox = 0;
+    for (ColliderRecord* t : triggerList)
+        for (std::size_t i = 0; i < t->fixtures.size(); ++i) {
+            const b2AABB& box = t->fixtures[i]->GetAABB(0);
+            float width = box.upperBound.x - box.lowerBound.x;
+            if (width > kWideTriggerBox) {
+                wideTriggerBoxes.push_back({box, t, i});
+            } else {
+                triggerBoxes.push_back({box, t, i});
+                widestTriggerBox = std::max(widestTriggerBox, width);
+            }
+        }
+    std::sort(triggerBoxes.begin(), triggerBoxes.end(), [](const TriggerBox& a, const TriggerBox& b) {
+        return a.box.lowerBound.x < b.box.lowerBound.x;
+    });
+    triggerBoxesStale = false;
+    triggerBoxesStep = stepIndex;
+}
+
 void physics_detail::World::findPairsWithTriggers(ColliderRecord& c) {
     // Box by box: a collider has one box or a few, and most triggers are nowhere near it, which
     // the comparison of two boxes tells. A pair found through two boxes is kept once (the caller
     // sorts and drops the repeats).
     for (b2Fixture* f : c.fixtures) {
         const b2AABB& box = f->GetAABB(0);
-        for (ColliderRecord* t : triggerList) {
+        auto meet = [&](const TriggerBox& tb) {
+            if (!b2TestOverlap(box, tb.box)) return;
+            ColliderRecord* t = tb.record;
             // A trigger that moved looks around itself, and finds this one then.
-            if (t->changedStep == stepIndex || t == &c) continue;
-            for (b2Fixture* g : t->fixtures) {
-                if (!b2TestOverlap(box, g->GetAABB(0)) || !pairMeets(c, *t) || !shapesOverlap(f, g)) continue;
-                TriggerPair p;
-                bool cFirst = c.serial < t->serial;
-                p.a = cFirst ? c.serial : t->serial;
-                p.b = cFirst ? t->serial : c.serial;
-                p.ra = cFirst ? &c : t;
-                p.rb = cFirst ? t : &c;
-                scratchPairs.push_back(p);
-                break;  // the rest of the trigger's boxes add nothing to this box's pair
-            }
-        }
+            if (t->changedStep == stepIndex || t == &c || !t->trigger || tb.fixture >= t->fixtures.size()) return;
+            b2Fixture* g = t->fixtures[tb.fixture];
+            if (!b2TestOverlap(box, g->GetAABB(0)) || !pairMeets(c, *t) || !shapesOverlap(f, g)) return;
+            TriggerPair p;
+            bool cFirst = c.serial < t->serial;
+            p.a = cFirst ? c.serial : t->serial;
+            p.b = cFirst ? t->serial : c.serial;
+            p.ra = cFirst ? &c : t;
+            p.rb = cFirst ? t : &c;
+            scratchPairs.push_back(p);
+        };
+        for (const TriggerBox& tb : wideTriggerBoxes) meet(tb);
+        // The narrow boxes that may reach this one from the left start no further left than the
+        // widest of them (and a unit more, for rounding); those that start right of it are past.
+        float from = box.lowerBound.x - widestTriggerBox - 1.0f;
+        auto it = std::lower_bound(triggerBoxes.begin(), triggerBoxes.end(), from,
+                                   [](const TriggerBox& tb, float x) { return tb.box.lowerBound.x < x; });
+        for (; it != triggerBoxes.end() && it->box.lowerBound.x <= box.upperBound.x; ++it) meet(*it);
     }
 }
 
 void physics_detail::World::updateTriggerPairs() {
     scratchPairs.clear();
-    triggerList.clear();
-    for (auto& rec : colliders)
-        if (rec->trigger && rec->body) triggerList.push_back(rec.get());
     std::size_t changedTriggers = 0;
-    for (ColliderRecord* c : changed) changedTriggers += c->trigger && c->body;
+    for (ColliderRecord* c : changed) {
+        bool isTrigger = c->trigger && c->body;
+        changedTriggers += isTrigger;
+        if (isTrigger != c->listedTrigger) triggerListStale = true;
+    }
+    if (triggerListStale) {
+        triggerList.clear();
+        for (auto& rec : colliders) {
+            rec->listedTrigger = rec->trigger && rec->body;
+            if (rec->listedTrigger) triggerList.push_back(rec.get());
+        }
+        triggerListStale = false;
+        triggerBoxesStale = true;
+    }
+    // The boxes of triggers that move in this step are not asked for (they look around
+    // themselves); a trigger that moved since the boxes were gathered, and stands now, needs
+    // them gathered again.
+    for (ColliderRecord* t : movedTriggers)
+        if (t->changedStep != stepIndex) triggerBoxesStale = true;
+    movedTriggers.clear();
     if (changedTriggers >= triggerList.size()) {
         // Every trigger moved: each looks around itself.
         for (ColliderRecord* t : triggerList) findTriggerPairs(*t, false);
@@ -271,12 +318,17 @@ void physics_detail::World::updateTriggerPairs() {
             if (p.ra->changedStep != stepIndex && p.rb->changedStep != stepIndex) scratchPairs.push_back(p);
         for (ColliderRecord* c : changed) {
             if (!c->body) continue;
-            if (!c->trigger && c->fixtures.size() * triggerList.size() <= kMostBoxTestsPerCollider)
+            if (!c->trigger && c->fixtures.size() * triggerList.size() <= kMostBoxTestsPerCollider) {
+                if (triggerBoxesStale) gatherTriggerBoxes();
                 findPairsWithTriggers(*c);
-            else
+            } else {
                 findTriggerPairs(*c, true);
+            }
         }
     }
+    if (!triggerBoxesStale)
+        for (ColliderRecord* c : changed)
+            if (c->listedTrigger && c->changedStep > triggerBoxesStep) movedTriggers.push_back(c);
     changed.clear();
     ++stepIndex;
     std::sort(scratchPairs.begin(), scratchPairs.end());
@@ -303,12 +355,14 @@ void physics_detail::World::updateTriggerPairs() {
     triggerEvents.insert(triggerEvents.end(), scratchEnters.begin(), scratchEnters.end());
     for (const TriggerPair& p : scratchPairs) triggerEvents.push_back(event(TriggerKind::Stay, p));
     triggerPairs.swap(scratchPairs);
+    pairsEndedAtUpdate = pairsEnded;
 }
 
 void physics_detail::World::endTriggerPairs(const ColliderRecord& c, bool onlyBroken, std::vector<TriggerEvent>& out) {
     std::erase_if(triggerPairs, [&](const TriggerPair& p) {
         if (p.ra != &c && p.rb != &c) return false;
         if (onlyBroken && pairMeets(*p.ra, *p.rb)) return false;
+        ++pairsEnded;
         out.push_back({TriggerKind::Exit, physics_detail::sideOf(*p.ra), physics_detail::sideOf(*p.rb)});
         return true;
     });
@@ -339,10 +393,25 @@ void physics_detail::World::deliverAll(std::vector<TriggerEvent>& events) {
     for (const TriggerEvent& e : events) deliver(e);
 }
 
+bool physics_detail::World::idleStep(float dt) const {
+    if (!skipIdleSteps || changedInLastStep || !changed.empty() || dt != lastBox2DStep) return false;
+    // Box2D moves, and looks at the contacts of, awake bodies only: with none, its step only
+    // clears flags its next step clears again.
+    for (const auto& b : bodies)
+        if (b->body->IsAwake() && b->body->GetType() != b2_staticBody) return false;
+    return true;
+}
+
 void physics_detail::World::step(float dt) {
     syncAll();
-    world.Step(dt, 8, 3);
-    writeBack();
+    if (!idleStep(dt)) {
+        world.Step(dt, 8, 3);
+        writeBack();
+        lastBox2DStep = dt;
+    } else {
+        ++idleSteps;
+    }
+    changedInLastStep = !changed.empty();
     updateTriggerPairs();
     dispatchSolid.swap(stepEvents);
     dispatchTriggers.swap(triggerEvents);

@@ -29,6 +29,7 @@ struct ColliderRecord final : TransformWatcher {
     std::uint64_t serial = 0;  // order of entry into the world; never reused
     int layer = 0;
     bool trigger = false;
+    bool listedTrigger = false;  // in World::triggerList
     bool onStaticBody = false;  // kept with the body's type, for the trigger pass
     std::uint64_t changedStep = 0;  // the step in which it last moved or changed (World::stepIndex)
     Vec3 scale{1, 1, 1};  // the world scale it was built with
@@ -140,7 +141,41 @@ struct World : b2ContactListener, b2ContactFilter {
 
     std::vector<TriggerPair> triggerPairs;  // sorted, as of the last step
     std::vector<TriggerPair> scratchPairs;
-    std::vector<ColliderRecord*> triggerList;  // the triggers in the world, this step
+    std::vector<ColliderRecord*> triggerList;  // the triggers in the world (see triggerListStale)
+
+    // --- the step's own bookkeeping (Contacts.cpp) ---
+    /// triggerList is gathered again only after a trigger came or went (a removal sets this; a
+    /// collider that became or stopped being a trigger, or came, was marked changed).
+    bool triggerListStale = true;
+    /// A box of a trigger as it stood when the boxes were last gathered. Triggers mostly stand
+    /// still while a walker or a shot moves among them: those are held against these flat lists,
+    /// gathered again only after a trigger moved, came, went or changed. A hit is confirmed against the record's live fixture, so a box left over from
+    /// before finds nothing wrong (records are kept for reuse, never freed while the world is).
+    struct TriggerBox {
+        b2AABB box;
+        ColliderRecord* record = nullptr;
+        std::size_t fixture = 0;  // in the record's fixtures
+    };
+    std::vector<TriggerBox> triggerBoxes;      // narrow ones, by their left side
+    std::vector<TriggerBox> wideTriggerBoxes;  // the few wider than a screen (a camera's bounds)
+    static constexpr float kWideTriggerBox = 16;
+    float widestTriggerBox = 0;  // of the narrow ones
+    bool triggerBoxesStale = true;
+    std::uint64_t triggerBoxesStep = 0;  // the step they were gathered in
+    std::vector<ColliderRecord*> movedTriggers;  // triggers that moved since, in the last step
+    void gatherTriggerBoxes();
+    /// Trigger pairs ended since the start of the program (endTriggerPairs), and as of the last
+    /// updateTriggerPairs: while they agree, every pair of that step still lasts.
+    std::uint64_t pairsEnded = 0;
+    std::uint64_t pairsEndedAtUpdate = 0;
+    /// A step in which nothing can happen is left out of Box2D: no body awake, nothing marked
+    /// changed in this step or the one before, and the same length as the last step Box2D took
+    /// (its warm starting scales by the ratio). False in tests that compare against the full step.
+    bool skipIdleSteps = true;
+    bool changedInLastStep = true;
+    float lastBox2DStep = -1;
+    std::uint64_t idleSteps = 0;  // left out so far
+    bool idleStep(float dt) const;
     /// A collider with more boxes than this against the triggers asks the tree instead.
     static constexpr std::size_t kMostBoxTestsPerCollider = 256;
     static constexpr std::size_t kContactRoom = 256;

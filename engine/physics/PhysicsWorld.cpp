@@ -31,6 +31,10 @@ physics_detail::World::World(Engine& e) : engine(e) {
     stepEvents.reserve(kContactRoom);
     dispatchSolid.reserve(kContactRoom);
     solidTouches.reserve(kContactRoom);
+    triggerList.reserve(kContactRoom);
+    triggerBoxes.reserve(kContactRoom);
+    wideTriggerBoxes.reserve(kContactRoom);
+    movedTriggers.reserve(kContactRoom);
     loadConfig();
 }
 

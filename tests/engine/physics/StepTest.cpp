@@ -65,4 +65,68 @@ TEST(Step, StaysReachEveryComponentThatHearsThemOnBothSides) {
     EXPECT_EQ(hitLog.count("stay Zone"), 4);
 }
 
+TEST(Step, StepsWhereEverythingSleepsEndAsBoxTwoDsFullStepWould) {
+    // Two worlds alike, one of which takes every step through Box2D: a crate, and one on it, fall
+    // into a zone and sleep there, a walker is sent off and comes to rest, a step length changes, the crate
+    // is pushed along the ground (where Box2D's warm start scales by the change of length). Bodies, contacts and events agree step by step, while one world leaves out the
+    // steps where all sleeps.
+    struct Scene {
+        TestEngine t;
+        Rigidbody2D* crate = nullptr;
+        Rigidbody2D* top = nullptr;  // a crate on the crate
+        Rigidbody2D* walker = nullptr;
+        ContactLog* zoneLog = nullptr;
+        ContactLog* crateLog = nullptr;
+        explicit Scene(bool skip) {
+            world(t).impl().skipIdleSteps = skip;
+            box(t, "Ground", {0, -1}, {40, 1});
+            BoxCollider2D& zone = box(t, "Zone", {0, 0.5f}, {3, 2}, true);
+            zoneLog = &zone.gameObject().addComponent<ContactLog>();
+            BoxCollider2D& c = box(t, "Crate", {0, 2});
+            crate = &body(c.gameObject(), BodyType::Dynamic, 1);
+            crateLog = &c.gameObject().addComponent<ContactLog>();
+            top = &body(box(t, "Top", {0.3f, 3.5f}).gameObject(), BodyType::Dynamic, 1);
+            walker = &body(box(t, "Walker", {6, 0}).gameObject(), BodyType::Kinematic);
+        }
+    };
+    Scene full(false), skipping(true);
+    for (int s = 0; s < 400; ++s) {
+        SCOPED_TRACE(testing::Message() << "step " << s);
+        for (Scene* scene : {&full, &skipping}) {
+            if (s == 100) scene->walker->transform().setPosition(Vec3{1, 0, 0});  // into the zone
+            if (s == 150) scene->walker->setVelocity({2, 0});
+            if (s == 160) scene->walker->setVelocity({0, 0});
+            if (s == 250) scene->crate->addImpulse({0.5f, 0});  // along the ground, still on it
+            world(scene->t).physicsStep(s >= 200 && s < 300 ? 0.01f : 0.02f);
+        }
+        for (Rigidbody2D* (Scene::*rb) : {&Scene::crate, &Scene::top, &Scene::walker}) {
+            const Rigidbody2D& a = *(full.*rb);
+            const Rigidbody2D& b = *(skipping.*rb);
+            ASSERT_EQ(a.position(), b.position());
+            ASSERT_EQ(a.velocity(), b.velocity());
+        }
+        ASSERT_EQ(full.zoneLog->events, skipping.zoneLog->events);
+        ASSERT_EQ(full.crateLog->events, skipping.crateLog->events);
+        // The contacts, down to the impulses Box2D keeps for its next step.
+        auto impulses = [](Scene& scene) {
+            std::vector<float> out;
+            for (b2Contact* c = world(scene.t).impl().world.GetContactList(); c; c = c->GetNext()) {
+                out.push_back(c->IsTouching());
+                for (int i = 0; i < c->GetManifold()->pointCount; ++i) {
+                    out.push_back(c->GetManifold()->points[i].normalImpulse);
+                    out.push_back(c->GetManifold()->points[i].tangentImpulse);
+                }
+            }
+            return out;
+        };
+        ASSERT_EQ(impulses(full), impulses(skipping));
+    }
+    EXPECT_EQ(world(full.t).impl().idleSteps, 0u);
+    // Asleep before the walker goes, after it stops and after the knock; not at the change of
+    // the step's length (its first step is Box2D's).
+    EXPECT_GT(world(skipping.t).impl().idleSteps, 100u);
+    EXPECT_EQ(full.crateLog->count("hit Ground"), 1);
+    EXPECT_GT(full.zoneLog->count("stay Crate"), 350);
+}
+
 }  // namespace

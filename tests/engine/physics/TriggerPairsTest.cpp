@@ -1,10 +1,17 @@
 // Who finds a trigger contact when things move: a moving trigger looks around itself, anything
 // else that moves is held against the triggers that stand still. Each way round, with few
 // things moving among many triggers and with every trigger moving, every contact begins and
-// ends once; and shapes closer than their skins meet, whichever way the contact is found.
+// ends once; shapes closer than their skins meet, whichever way the contact is found; and what
+// is kept from step to step is what a fresh look at the whole world would find.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
+#include <box2d/box2d.h>
+
 #include "PhysicsTestSupport.hpp"
+#include "engine/physics/PhysicsInternals.hpp"
 
 using namespace engine;
 using namespace physics_test;
@@ -89,6 +96,125 @@ TEST(TriggerPairs, BoxesMeetWithinTheirSkinsAndNoFurther) {
             step(t, 1);
             EXPECT_EQ(log.count("enter Walker"), (c.meet ? 1 : 0));
         }
+    }
+}
+
+TEST(TriggerPairs, AZoneIsMetWhereItStandsAfterAChange) {
+    // A walker that comes to a zone after the zone moved, came or changed meets it there, and not
+    // where it was; a pacer that moves all along keeps the walkers' side of the pass busy.
+    enum class Change { Velocity, Transform, BecomesTrigger, Comes };
+    for (Change change : {Change::Velocity, Change::Transform, Change::BecomesTrigger, Change::Comes}) {
+        SCOPED_TRACE(int(change));
+        TestEngine t;
+        for (int i = 0; i < 4; ++i) box(t, "Far " + std::to_string(i), {40.0f + 3 * float(i), 0}, {1, 1}, true);
+        BoxCollider2D& zone = box(t, "Zone", {0, 0}, {1, 1}, change != Change::BecomesTrigger);
+        Rigidbody2D& zoneBody = body(zone.gameObject(), BodyType::Kinematic);
+        ContactLog& log = zone.gameObject().addComponent<ContactLog>();
+        if (change == Change::Comes) zone.gameObject().setActive(false);
+        BoxCollider2D& pacer = box(t, "Pacer", {-30, 0});
+        body(pacer.gameObject(), BodyType::Kinematic).setVelocity({1, 0});
+        BoxCollider2D& walker = box(t, "Walker", {20, 0});
+        body(walker.gameObject(), BodyType::Kinematic);
+        step(t, 2);
+        switch (change) {
+            case Change::Velocity:  // 10 steps at 0.2 a step, then it stops at 2
+                zoneBody.setVelocity({10, 0});
+                step(t, 10);
+                zoneBody.setVelocity({0, 0});
+                break;
+            case Change::Transform:
+                for (int i = 1; i <= 10; ++i) {
+                    zone.transform().setPosition(Vec3{0.2f * float(i), 0, 0});
+                    step(t);
+                }
+                break;
+            case Change::BecomesTrigger:
+                zone.transform().setPosition(Vec3{2, 0, 0});
+                step(t);
+                zone.setTrigger(true);
+                break;
+            case Change::Comes:
+                zone.transform().setPosition(Vec3{2, 0, 0});
+                zone.gameObject().setActive(true);
+                break;
+        }
+        step(t, 3);
+        walker.transform().setPosition(Vec3{0, 0, 0});  // where the zone was
+        step(t, 2);
+        EXPECT_EQ(log.count("enter Walker"), 0);
+        walker.transform().setPosition(Vec3{2, 0, 0});  // where it stands
+        step(t, 2);
+        EXPECT_EQ(log.count("enter Walker"), 1);
+        walker.transform().setPosition(Vec3{20, 0, 0});
+        step(t, 1);
+        EXPECT_EQ(log.count("exit Walker"), 1);
+    }
+}
+
+TEST(TriggerPairs, KeptPairsAgreeWithEveryPairWorkedOutAfresh) {
+    // Things moving, stopping, switching and coming and going at random among standing zones:
+    // after every step the pairs kept are exactly the pairs whose shapes meet, worked out from
+    // every collider of the world.
+    TestEngine t;
+    world(t).setLayersCollide(3, 4, false);
+    std::vector<BoxCollider2D*> all;
+    std::vector<Rigidbody2D*> bodies;
+    for (int i = 0; i < 10; ++i)  // zones of their own (static bodies)
+        all.push_back(&box(t, "Zone " + std::to_string(i), {float(i) * 4 - 20, 0}, {2, 2}, true));
+    all.push_back(&box(t, "Wide zone", {0, 3}, {30, 1}, true));  // wider than a screen
+    for (int i = 0; i < 4; ++i) {  // zones on kinematic bodies, which may be sent moving
+        all.push_back(&box(t, "Moving zone " + std::to_string(i), {float(i) * 8 - 12, -3}, {1.5f, 1.5f}, true));
+        bodies.push_back(&body(all.back()->gameObject(), BodyType::Kinematic));
+    }
+    for (int i = 0; i < 6; ++i) {
+        all.push_back(&box(t, "Walker " + std::to_string(i), {float(i) * 6 - 15, 0}, {0.8f, 1.6f}));
+        bodies.push_back(&body(all.back()->gameObject(), BodyType::Kinematic));
+    }
+    std::mt19937 random(17);
+    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    auto place = [&] {
+        return Vec2{std::uniform_real_distribution<float>(-22, 22)(random),
+                    std::uniform_real_distribution<float>(-4, 4)(random)};
+    };
+    for (int s = 0; s < 600; ++s) {
+        switch (pick(8)) {
+            case 0:
+            case 1: all[pick(all.size())]->transform().setPosition(Vec3{place()}); break;
+            case 2: bodies[pick(bodies.size())]->setVelocity(pick(2) ? Vec2{float(pick(11)) - 5, 0} : Vec2{}); break;
+            case 3: {
+                BoxCollider2D& c = *all[pick(all.size())];
+                c.setTrigger(!c.isTrigger);
+                break;
+            }
+            case 4: {
+                GameObject& o = all[pick(all.size())]->gameObject();
+                o.setActive(!o.activeSelf());
+                break;
+            }
+            case 5: {
+                GameObject& o = all[pick(all.size())]->gameObject();
+                o.setLayer(o.layer() == 3 ? 4 : 3);
+                break;
+            }
+            default: break;  // a step where only the moving bodies move
+        }
+        SCOPED_TRACE(testing::Message() << "step " << s);
+        step(t);
+        physics_detail::World& w = world(t).impl();
+        std::set<std::pair<std::uint64_t, std::uint64_t>> expected, kept;
+        for (auto& a : w.colliders)
+            for (auto& b : w.colliders) {
+                if (a->serial >= b->serial || (!a->trigger && !b->trigger) || !w.pairMeets(*a, *b)) continue;
+                bool meet = false;
+                for (b2Fixture* f : a->fixtures)
+                    for (b2Fixture* g : b->fixtures)
+                        meet = meet || (b2TestOverlap(f->GetAABB(0), g->GetAABB(0)) &&
+                                        b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(),
+                                                      g->GetBody()->GetTransform()));
+                if (meet) expected.insert({a->serial, b->serial});
+            }
+        for (const auto& p : w.triggerPairs) kept.insert({p.a, p.b});
+        ASSERT_EQ(kept, expected);
     }
 }
 

@@ -3,8 +3,11 @@
 // folder, and a loop that runs frames and reports the heap allocations made per frame.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <filesystem>
+#include <string>
 
 #include "AllocationCounter.hpp"
 #include "engine/core/Engine.hpp"
@@ -12,10 +15,25 @@
 
 namespace bench {
 
+/// A scratch data folder of this process's own, removed when it ends: benchmarks run side by side
+/// must not save into, or clear, each other's folder.
+inline const std::filesystem::path& scratchDataDir() {
+    struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("vovodevoru-bench-" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static Folder folder;
+    return folder.path;
+}
+
 inline engine::EngineOptions engineOptions() {
     engine::EngineOptions o;
     o.contentDir = GAME_CONTENT_DIR;
-    o.dataDir = std::filesystem::temp_directory_path() / "vovodevoru-bench";
+    o.dataDir = scratchDataDir();
     o.echoLog = false;
     return o;
 }

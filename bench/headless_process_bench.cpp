@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.hpp"
+
 extern char** environ;
 
 namespace {
@@ -47,7 +49,7 @@ Finished run(std::vector<std::string> args) {
 }
 
 std::string dataDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / "vovodevoru-bench" / name;
+    auto dir = bench::scratchDataDir() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

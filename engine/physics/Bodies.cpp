@@ -391,6 +391,10 @@ void physics_detail::World::buildFixtures(ColliderRecord& c) {
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.fixtures.push_back(b.body->CreateFixture(&def));
     }
+    // A kinematic body may have been left asleep while it carried no solid box (Box2D wakes a
+    // body whose box turns solid, not one that gains a box); one it gains must touch what it
+    // stands in.
+    if (!c.trigger && !shapes.empty() && b.body->GetType() == b2_kinematicBody) b.body->SetAwake(true);
     markChanged(c);
     updateMass(b);
 }

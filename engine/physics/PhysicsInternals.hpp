@@ -105,6 +105,9 @@ struct TriggerEvent {
 
 ContactSide sideOf(const ColliderRecord& r);
 
+/// Whether a body that was moved to a new place should be woken for Box2D's next step.
+bool wakesWhenMoved(const b2Body& body);
+
 /// The world behind PhysicsWorld.
 struct World : b2ContactListener, b2ContactFilter {
     explicit World(Engine& engine);

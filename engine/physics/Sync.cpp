@@ -91,6 +91,19 @@ void physics_detail::World::syncAll() {
     if (!immediateEvents.empty()) flushImmediate();
 }
 
+bool physics_detail::wakesWhenMoved(const b2Body& body) {
+    if (body.GetType() == b2_staticBody) return false;
+    if (body.GetType() == b2_dynamicBody) return true;  // gravity and contacts act on it once awake
+    // A kinematic body awake is one more island for Box2D to solve every step. It only matters
+    // when the body moves by a velocity or can touch something: triggers are found by our own
+    // pass, so a body carrying only triggers or nothing at all (the player's hack area most of the
+    // time) may sleep while its transform carries it along.
+    if (body.GetLinearVelocity() != b2Vec2(0, 0) || body.GetAngularVelocity() != 0) return true;
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        if (!f->IsSensor()) return true;
+    return false;
+}
+
 void physics_detail::World::syncBody(BodyRecord& b) {
     const Transform& t = b.object->transform();
     unsigned v = t.version();
@@ -105,7 +118,7 @@ void physics_detail::World::syncBody(BodyRecord& b) {
         guardPose(b, pos, angle);
         if (pos != b.body->GetPosition() || angle != b.body->GetAngle()) {
             b.body->SetTransform(pos, angle);
-            if (b.body->GetType() != b2_staticBody) b.body->SetAwake(true);
+            if (wakesWhenMoved(*b.body)) b.body->SetAwake(true);
             markChanged(b);
         }
         b.syncedPosition = pos;

@@ -126,4 +126,48 @@ TEST(Sync, WhatAStepMovedIsInTheTransformsAlsoForABodyBelowAnotherAndOneThatFell
     EXPECT_NEAR(player.transform().position().y, 0.5f, 0.02f);
 }
 
+TEST(Sync, KinematicBodiesCarriedByTheirTransformStillMeetWhatTheyReach) {
+    TestEngine t;
+    box(t, "Ground", {0, -0.5f}, {80, 1});
+    BoxCollider2D& crate = box(t, "Crate", {10, 0.5f});
+    body(crate.gameObject(), BodyType::Dynamic, 1);
+    auto& crateLog = crate.gameObject().addComponent<ContactLog>();
+    // A zone alone on a kinematic body (as the player's hack area), and a cart with a solid box.
+    BoxCollider2D& reach = box(t, "Reach", {-10, 0.5f}, {1, 1}, true);
+    body(reach.gameObject(), BodyType::Kinematic);
+    auto& reachLog = reach.gameObject().addComponent<ContactLog>();
+    BoxCollider2D& cart = box(t, "Cart", {4, 0.5f});
+    body(cart.gameObject(), BodyType::Kinematic);
+    step(t, 60);  // long enough for everything at rest to fall asleep
+    crateLog.clear();
+
+    // Carried step by step across the resting crate, the zone meets it.
+    for (int i = 0; i < 25; ++i) {
+        reach.transform().translate({1, 0, 0});
+        step(t);
+    }
+    EXPECT_EQ(reachLog.count("enter Crate"), 1);
+    EXPECT_EQ(reachLog.count("exit Crate"), 1);
+
+    // The cart carried into the crate touches it.
+    for (int i = 0; i < 10 && crateLog.count("hit Cart") == 0; ++i) {
+        cart.transform().translate({0.5f, 0, 0});
+        step(t);
+    }
+    EXPECT_EQ(crateLog.count("hit Cart"), 1);
+
+    // Left still inside a crate long asleep, the zone's body touches it with a solid box it
+    // gains, or with the zone turned solid.
+    reach.transform().setPosition(crate.transform().position());
+    step(t, 60);
+    crateLog.clear();
+    box(t, "Bumper", crate.transform().position().xy(), {1, 1}, false, &reach.gameObject());
+    step(t, 2);
+    EXPECT_EQ(crateLog.count("hit Bumper"), 1);
+    step(t, 60);
+    reach.setTrigger(false);
+    step(t, 2);
+    EXPECT_EQ(crateLog.count("hit Reach"), 1);
+}
+
 }  // namespace

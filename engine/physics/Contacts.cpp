@@ -397,8 +397,8 @@ bool physics_detail::World::idleStep(float dt) const {
     if (!skipIdleSteps || changedInLastStep || !changed.empty() || dt != lastBox2DStep) return false;
     // Box2D moves, and looks at the contacts of, awake bodies only: with none, its step only
     // clears flags its next step clears again.
-    for (const auto& b : bodies)
-        if (b->body->IsAwake() && b->body->GetType() != b2_staticBody) return false;
+    for (const BodyRecord* b : movingBodies)
+        if (b->body->IsAwake()) return false;
     return true;
 }
 

@@ -106,7 +106,8 @@ struct TriggerEvent {
 ContactSide sideOf(const ColliderRecord& r);
 
 /// Whether a body that was moved to a new place should be woken for Box2D's next step.
-bool wakesWhenMoved(const b2Body& body);
+/// `kinematicTouchesAnything`: the world holds a dynamic body, the only kind a kinematic one meets.
+bool wakesWhenMoved(const b2Body& body, bool kinematicTouchesAnything);
 
 /// The world behind PhysicsWorld.
 struct World : b2ContactListener, b2ContactFilter {
@@ -260,6 +261,7 @@ struct World : b2ContactListener, b2ContactFilter {
     void trackMoving(BodyRecord& b);
     void stopTracking(BodyRecord& b);
     std::vector<BodyRecord*> movingBodies;  // the dynamic and kinematic ones, in no order
+    bool kinematicTouchesAnything = false;  // as of the last sync: a dynamic body is in the world
     /// A collider below its body's object watches its own transform while it hangs there.
     void watchCollider(ColliderRecord& c);
     void unwatchCollider(ColliderRecord& c);

@@ -74,6 +74,10 @@ void physics_detail::World::syncAll() {
     // In the order of the world's list: Box2D's results depend on the order in which bodies
     // are moved, and a walk over every body went that way. Nothing below adds or removes
     // bodies; re-attachments wait for the end.
+    // Kinematic bodies only ever touch dynamic ones: with none in the world, Box2D has nothing
+    // to do for a kinematic body that was carried to a new place.
+    kinematicTouchesAnything = false;
+    for (const BodyRecord* m : movingBodies) kinematicTouchesAnything |= m->body->GetType() == b2_dynamicBody;
     syncingBodies.swap(movedBodies);
     std::sort(syncingBodies.begin(), syncingBodies.end(), [](const BodyRecord* a, const BodyRecord* b) {
         return a->index < b->index;
@@ -91,14 +95,16 @@ void physics_detail::World::syncAll() {
     if (!immediateEvents.empty()) flushImmediate();
 }
 
-bool physics_detail::wakesWhenMoved(const b2Body& body) {
+bool physics_detail::wakesWhenMoved(const b2Body& body, bool kinematicTouchesAnything) {
     if (body.GetType() == b2_staticBody) return false;
     if (body.GetType() == b2_dynamicBody) return true;  // gravity and contacts act on it once awake
     // A kinematic body awake is one more island for Box2D to solve every step. It only matters
-    // when the body moves by a velocity or can touch something: triggers are found by our own
-    // pass, so a body carrying only triggers or nothing at all (the player's hack area most of the
-    // time) may sleep while its transform carries it along.
+    // when the body moves by a velocity or can touch something: a dynamic body with a solid box.
+    // Triggers are found by our own pass, so a body carrying only triggers or nothing at all (the
+    // player's hack area most of the time), or any in a level without dynamic bodies, may sleep
+    // while its transform carries it along.
     if (body.GetLinearVelocity() != b2Vec2(0, 0) || body.GetAngularVelocity() != 0) return true;
+    if (!kinematicTouchesAnything) return false;
     for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
         if (!f->IsSensor()) return true;
     return false;
@@ -118,7 +124,7 @@ void physics_detail::World::syncBody(BodyRecord& b) {
         guardPose(b, pos, angle);
         if (pos != b.body->GetPosition() || angle != b.body->GetAngle()) {
             b.body->SetTransform(pos, angle);
-            if (wakesWhenMoved(*b.body)) b.body->SetAwake(true);
+            if (wakesWhenMoved(*b.body, kinematicTouchesAnything)) b.body->SetAwake(true);
             markChanged(b);
         }
         b.syncedPosition = pos;

@@ -170,4 +170,31 @@ TEST(Sync, KinematicBodiesCarriedByTheirTransformStillMeetWhatTheyReach) {
     EXPECT_EQ(crateLog.count("hit Reach"), 1);
 }
 
+TEST(Sync, InALevelOfKinematicBodiesOnlyTheyStillMeetZonesAndADynamicBodyThatComesLater) {
+    TestEngine t;
+    BoxCollider2D& zone = box(t, "Zone", {0, 0}, {2, 2}, true);  // the player's notice zone
+    body(zone.gameObject(), BodyType::Kinematic);
+    auto& zoneLog = zone.gameObject().addComponent<ContactLog>();
+    BoxCollider2D& guard = box(t, "Guard", {-6, 0});
+    body(guard.gameObject(), BodyType::Kinematic);
+    step(t, 60);
+    for (int i = 0; i < 12; ++i) {
+        guard.transform().translate({1, 0, 0});
+        step(t);
+    }
+    EXPECT_EQ(zoneLog.events.front(), "enter Guard");
+    EXPECT_EQ(zoneLog.events.back(), "exit Guard");
+
+    // A crate dropped in later, in the guard's way: carried on, the guard touches it.
+    BoxCollider2D& crate = box(t, "Crate", {10, 0});
+    body(crate.gameObject(), BodyType::Dynamic);
+    auto& crateLog = crate.gameObject().addComponent<ContactLog>();
+    step(t, 60);
+    for (int i = 0; i < 8 && crateLog.count("hit Guard") == 0; ++i) {
+        guard.transform().translate({0.5f, 0, 0});
+        step(t);
+    }
+    EXPECT_EQ(crateLog.count("hit Guard"), 1);
+}
+
 }  // namespace

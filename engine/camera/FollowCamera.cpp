@@ -35,11 +35,6 @@ namespace {
 // ln(0.01): a damping time leaves 1% of the gap.
 constexpr float kLogResidual = -4.60517019f;
 
-float damp(float current, float target, float damping, float dt) {
-    if (damping <= 0) return target;
-    if (dt <= 0) return current;
-    return current + (target - current) * (1 - std::exp(kLogResidual * dt / damping));
-}
 
 // Three sines at unrelated frequencies, weights summing to 1: smooth, never repeating in any
 // way a player notices, and always within [-1, 1].
@@ -50,6 +45,21 @@ float smoothNoise(double t, double phase) {
 }
 
 }  // namespace
+
+float FollowCamera::DampShare::of(float frameTime, float dampingTime) {
+    if (frameTime != dt || dampingTime != damping) {
+        dt = frameTime;
+        damping = dampingTime;
+        share = 1 - std::exp(kLogResidual * dt / damping);
+    }
+    return share;
+}
+
+float FollowCamera::damp(float current, float target, float damping, float dt, DampShare& memo) {
+    if (damping <= 0) return target;
+    if (dt <= 0) return current;
+    return current + (target - current) * memo.of(dt, damping);
+}
 
 void FollowCamera::onEnable() {
     snapPending_ = true;
@@ -126,8 +136,8 @@ void FollowCamera::step(float dt, float aspect) {
             p.y = goal.y;
             snapPending_ = false;
         } else {
-            p.x = damp(p.x, goal.x, damping.x, dt);
-            p.y = damp(p.y, goal.y, damping.y, dt);
+            p.x = damp(p.x, goal.x, damping.x, dt, dampX_);
+            p.y = damp(p.y, goal.y, damping.y, dt, dampY_);
         }
     }
     Rect shape;

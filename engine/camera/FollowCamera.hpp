@@ -82,6 +82,14 @@ private:
     bool cacheHasShape_ = false;
     double noiseTime_ = 0;
     bool snapPending_ = true;
+    /// The share of the gap an axis closes in a frame, for the frame time and damping it was
+    /// last worked out for: frames of one length ask for the same one every frame.
+    struct DampShare {
+        float dt = -1, damping = -1, share = 0;
+        float of(float frameTime, float dampingTime);
+    };
+    DampShare dampX_, dampY_;
+    static float damp(float current, float target, float damping, float dt, DampShare& memo);
 };
 
 }  // namespace engine

@@ -406,6 +406,12 @@ void physics_detail::World::step(float dt) {
     syncAll();
     if (!idleStep(dt)) {
         world.Step(dt, 8, 3);
+        // Box2D would clear every body's forces after every step; only a step with a force
+        // applied left any to clear.
+        if (forcesApplied) {
+            world.ClearForces();
+            forcesApplied = false;
+        }
         writeBack();
         lastBox2DStep = dt;
     } else {

@@ -261,7 +261,8 @@ struct World : b2ContactListener, b2ContactFilter {
     void trackMoving(BodyRecord& b);
     void stopTracking(BodyRecord& b);
     std::vector<BodyRecord*> movingBodies;  // the dynamic and kinematic ones, in no order
-    bool kinematicTouchesAnything = false;  // as of the last sync: a dynamic body is in the world
+    bool kinematicTouchesAnything = false;
+    bool forcesApplied = false;  // since the last step: Box2D's forces to clear after the next  // as of the last sync: a dynamic body is in the world
     /// A collider below its body's object watches its own transform while it hangs there.
     void watchCollider(ColliderRecord& c);
     void unwatchCollider(ColliderRecord& c);

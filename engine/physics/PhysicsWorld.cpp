@@ -21,6 +21,7 @@ physics_detail::World::World(Engine& e) : engine(e) {
     // Discrete collision, as a 2D engine's bodies have by default: continuous collision would
     // sweep every body touching the ground, every step, for shots faster than the game has.
     world.SetContinuousPhysics(false);
+    world.SetAutoClearForces(false);  // cleared by step, after a step that had forces
     // Room for a busy level's contacts from the start, so that a level whose guards walk into
     // more zones than before does not allocate for it in the middle of play.
     triggerPairs.reserve(kContactRoom);

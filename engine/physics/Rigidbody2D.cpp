@@ -101,6 +101,7 @@ void Rigidbody2D::addForce(Vec2 force) {
                                limits::numberText(limits::kMaxAcceleration) + " units per second squared each way); it takes [" +
                                limits::numberText(kept.x) + ", " + limits::numberText(kept.y) + "]");
     b.ApplyForceToCenter(b2Vec2(kept.x, kept.y), true);
+    if (physics_detail::World* w = worldOf(*this)) w->forcesApplied = true;
 }
 
 void Rigidbody2D::setKinematic(bool kinematic) { setBodyType(kinematic ? BodyType::Kinematic : BodyType::Dynamic); }

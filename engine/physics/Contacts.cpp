@@ -57,28 +57,11 @@ template <class F> void sendToSide(const ContactSide& side, F&& f, std::uint8_t 
     if (side.bodyObject && side.bodyObject != side.object) sendTo(side.bodyObject, callback, f);
 }
 
-/// The corners of a fixture's box in world space, when it is not turned.
-bool axisAlignedBox(b2Fixture* f, b2Vec2& lo, b2Vec2& hi) {
-    const b2Body* body = f->GetBody();
-    if (body->GetAngle() != 0.0f) return false;
-    const auto* shape = static_cast<const b2PolygonShape*>(f->GetShape());
-    // A box as SetAsBox builds it unturned: its first side faces down, its second right.
-    if (shape->m_count != 4 || shape->m_normals[0].x != 0.0f || shape->m_normals[1].y != 0.0f) return false;
-    lo = hi = shape->m_vertices[0];
-    for (int i = 1; i < 4; ++i) {
-        lo = b2Min(lo, shape->m_vertices[i]);
-        hi = b2Max(hi, shape->m_vertices[i]);
-    }
-    lo += body->GetPosition();
-    hi += body->GetPosition();
-    return true;
-}
-
 /// The overlap test of b2TestOverlap (shapes closer than their skins count), with a quick
 /// answer for the usual case of two boxes that are not turned.
 bool shapesOverlap(b2Fixture* f, b2Fixture* g) {
     b2Vec2 alo, ahi, blo, bhi;
-    if (axisAlignedBox(f, alo, ahi) && axisAlignedBox(g, blo, bhi)) {
+    if (physics_detail::uprightBox(*f, alo, ahi) && physics_detail::uprightBox(*g, blo, bhi)) {
         float dx = std::max(0.0f, std::max(alo.x - bhi.x, blo.x - ahi.x));
         float dy = std::max(0.0f, std::max(alo.y - bhi.y, blo.y - ahi.y));
         float reach = 2.0f * b2_polygonRadius + 10.0f * b2_epsilon;

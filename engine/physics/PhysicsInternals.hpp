@@ -105,6 +105,10 @@ struct TriggerEvent {
 
 ContactSide sideOf(const ColliderRecord& r);
 
+/// The corners of a fixture's box in world space, when neither it nor its body is turned (the
+/// usual case, where two boxes' distance answers an overlap test).
+bool uprightBox(const b2Fixture& f, b2Vec2& lo, b2Vec2& hi);
+
 /// Whether a body that was moved to a new place should be woken for Box2D's next step.
 /// `kinematicTouchesAnything`: the world holds a dynamic body, the only kind a kinematic one meets.
 bool wakesWhenMoved(const b2Body& body, bool kinematicTouchesAnything);

@@ -99,9 +99,7 @@ Collider* PhysicsWorld::pick(Vec2 p, std::uint32_t layerMask) {
     return best;
 }
 
-namespace {
-/// The corners of a fixture's box in world space, when neither it nor its body is turned.
-bool uprightBox(const b2Fixture& f, b2Vec2& lo, b2Vec2& hi) {
+bool physics_detail::uprightBox(const b2Fixture& f, b2Vec2& lo, b2Vec2& hi) {
     const b2Body* body = f.GetBody();
     if (body->GetAngle() != 0.0f || f.GetType() != b2Shape::e_polygon) return false;
     const auto* shape = static_cast<const b2PolygonShape*>(f.GetShape());
@@ -118,6 +116,7 @@ bool uprightBox(const b2Fixture& f, b2Vec2& lo, b2Vec2& hi) {
     return true;
 }
 
+namespace {
 /// Gathers the colliders on the mask whose fixtures the tree finds near a box and that touch it
 /// as b2TestOverlap tells (shapes closer than their skins count). Most fixtures are boxes that
 /// are not turned: for them two boxes' distance is the whole test.
@@ -134,7 +133,7 @@ struct BoxOverlaps : b2QueryCallback {
 
     bool touches(const b2Fixture& f) {
         b2Vec2 lo, hi;
-        if (uprightBox(f, lo, hi)) {
+        if (physics_detail::uprightBox(f, lo, hi)) {
             float dx = std::max(0.0f, std::max(center.x - half.x - hi.x, lo.x - (center.x + half.x)));
             float dy = std::max(0.0f, std::max(center.y - half.y - hi.y, lo.y - (center.y + half.y)));
             float reach = box.m_radius + f.GetShape()->m_radius + 10.0f * b2_epsilon;

@@ -35,7 +35,6 @@ namespace {
 // ln(0.01): a damping time leaves 1% of the gap.
 constexpr float kLogResidual = -4.60517019f;
 
-
 // Three sines at unrelated frequencies, weights summing to 1: smooth, never repeating in any
 // way a player notices, and always within [-1, 1].
 float smoothNoise(double t, double phase) {

@@ -157,8 +157,9 @@ struct World : b2ContactListener, b2ContactFilter {
     bool triggerListStale = true;
     /// A box of a trigger as it stood when the boxes were last gathered. Triggers mostly stand
     /// still while a walker or a shot moves among them: those are held against these flat lists,
-    /// gathered again only after a trigger moved, came, went or changed. A hit is confirmed against the record's live fixture, so a box left over from
-    /// before finds nothing wrong (records are kept for reuse, never freed while the world is).
+    /// gathered again only after a trigger moved, came, went or changed. A hit is confirmed
+    /// against the record's live fixture, so a box left over from before finds nothing wrong
+    /// (records are kept for reuse, never freed while the world is).
     struct TriggerBox {
         b2AABB box;
         ColliderRecord* record = nullptr;
@@ -265,8 +266,8 @@ struct World : b2ContactListener, b2ContactFilter {
     void trackMoving(BodyRecord& b);
     void stopTracking(BodyRecord& b);
     std::vector<BodyRecord*> movingBodies;  // the dynamic and kinematic ones, in no order
-    bool kinematicTouchesAnything = false;
-    bool forcesApplied = false;  // since the last step: Box2D's forces to clear after the next  // as of the last sync: a dynamic body is in the world
+    bool kinematicTouchesAnything = false;  // as of the last sync: a dynamic body is in the world
+    bool forcesApplied = false;  // since the last step: Box2D's forces to clear after the next
     /// A collider below its body's object watches its own transform while it hangs there.
     void watchCollider(ColliderRecord& c);
     void unwatchCollider(ColliderRecord& c);

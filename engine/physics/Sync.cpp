@@ -71,13 +71,13 @@ void physics_detail::World::unwatchCollider(ColliderRecord& c) {
 
 void physics_detail::World::syncAll() {
     pendingReattach.clear();
-    // In the order of the world's list: Box2D's results depend on the order in which bodies
-    // are moved, and a walk over every body went that way. Nothing below adds or removes
-    // bodies; re-attachments wait for the end.
     // Kinematic bodies only ever touch dynamic ones: with none in the world, Box2D has nothing
     // to do for a kinematic body that was carried to a new place.
     kinematicTouchesAnything = false;
     for (const BodyRecord* m : movingBodies) kinematicTouchesAnything |= m->body->GetType() == b2_dynamicBody;
+    // In the order of the world's list: Box2D's results depend on the order in which bodies
+    // are moved, and a walk over every body went that way. Nothing below adds or removes
+    // bodies; re-attachments wait for the end.
     syncingBodies.swap(movedBodies);
     std::sort(syncingBodies.begin(), syncingBodies.end(), [](const BodyRecord* a, const BodyRecord* b) {
         return a->index < b->index;

@@ -82,6 +82,22 @@ bool BackgroundWriter::pendingLocked(const std::filesystem::path& target) const 
     return false;
 }
 
+void BackgroundWriter::TargetWatch::reset(const BackgroundWriter& writer, std::filesystem::path target) {
+    target_ = std::move(target);
+    allSeen_ = writer.handedOverAll();
+    targetSeen_ = writer.state(target_).handedOver;
+}
+
+bool BackgroundWriter::TargetWatch::newFile(const BackgroundWriter& writer) {
+    const std::size_t all = writer.handedOverAll();
+    if (all == allSeen_) return false;
+    allSeen_ = all;
+    const std::size_t handedOver = writer.state(target_).handedOver;
+    if (handedOver == targetSeen_) return false;
+    targetSeen_ = handedOver;
+    return true;
+}
+
 bool BackgroundWriter::stillPending(const std::filesystem::path& target) {
     if (writesTakeNoGameTime_) return false;
     std::lock_guard lock(mutex_);

@@ -42,6 +42,19 @@ public:
     /// How many files were handed over so far, for every target: a read without the lock, so
     /// that a check made every frame asks `state` only once this has moved.
     std::size_t handedOverAll() const { return handedOverAll_.load(std::memory_order_relaxed); }
+    /// Follows the files handed over for one target, for a check made every frame: `newFile`
+    /// answers whether one came since `reset` or the last time it said so. A frame in which no
+    /// file at all was handed over costs one read of `handedOverAll`.
+    class TargetWatch {
+    public:
+        void reset(const BackgroundWriter& writer, std::filesystem::path target);
+        bool newFile(const BackgroundWriter& writer);
+        const std::filesystem::path& target() const { return target_; }
+
+    private:
+        std::filesystem::path target_;
+        std::size_t allSeen_ = 0, targetSeen_ = 0;
+    };
     /// Whether the newest file handed over for `target` is not on disk yet; always false when
     /// writes take no game time.
     bool stillPending(const std::filesystem::path& target);

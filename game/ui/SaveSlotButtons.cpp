@@ -32,22 +32,17 @@ void SaveSlotButtons::describe(engine::TypeBuilder<SaveSlotButtons>& type) {
 void SaveSlotButtons::awake() {
     if (!sceneManagement) sceneManagement = getComponent<SceneManagementController>();
     if (continueLabel) enabledLabelColor_ = continueLabel->color;
-    savePath_ = SaveSystem::savePath(engine());
 }
 
 void SaveSlotButtons::start() { refreshContinue(); }
 
 void SaveSlotButtons::update() {
     // A save made while the menu shows (a new game begun) changes what "Continue" would open.
-    engine::BackgroundWriter& writer = engine().fileWriter();
-    if (writer.handedOverAll() == writesSeen_) return;
-    writesSeen_ = writer.handedOverAll();
-    if (writer.state(savePath_).handedOver != savesSeen_) refreshContinue();
+    if (saves_.newFile(engine().fileWriter())) refreshContinue();
 }
 
 void SaveSlotButtons::refreshContinue() {
-    writesSeen_ = engine().fileWriter().handedOverAll();
-    savesSeen_ = engine().fileWriter().state(savePath_).handedOver;
+    saves_.reset(engine().fileWriter(), SaveSystem::savePath(engine()));
     hasSaveToContinue = false;
     if (auto data = SaveSystem::peekGame(engine())) {
         Game::GameScenes area{};

@@ -3,10 +3,9 @@
 // while the slot holds nothing it could open (no file, a file that cannot be read, or a game
 // that has not left the menu yet). "New game" over a game that could be continued first asks,
 // in a small panel, whether to replace it; with nothing to lose it starts at once.
-#include <filesystem>
-
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/storage/BackgroundWriter.hpp"
 
 namespace engine {
 class Button;
@@ -46,9 +45,7 @@ public:
 
 private:
     engine::Color enabledLabelColor_{1, 1, 1, 1};
-    std::size_t savesSeen_ = 0;
-    std::size_t writesSeen_ = 0;  // of every file, so that most frames skip the lookup of ours
-    std::filesystem::path savePath_;
+    engine::BackgroundWriter::TargetWatch saves_;  // of the save file
 };
 
 }  // namespace game

@@ -26,31 +26,24 @@ void SavingMark::awake() {
         baseAlpha_ = image_->color.a;
         image_->raycastTarget = false;
     }
-    savePath_ = SaveSystem::savePath(engine());
     // Saves handed over before this scene (the hub's earlier ones) are not this scene's to show.
-    writesSeen_ = engine().fileWriter().handedOverAll();
-    savesSeen_ = engine().fileWriter().state(savePath_).handedOver;
+    saves_.reset(engine().fileWriter(), SaveSystem::savePath(engine()));
     apply();
 }
 
 void SavingMark::update() {
     engine::BackgroundWriter& writer = engine().fileWriter();
-    if (const std::size_t writes = writer.handedOverAll(); writes != writesSeen_) {
-        writesSeen_ = writes;
-        const std::size_t handedOver = writer.state(savePath_).handedOver;
-        if (handedOver != savesSeen_) {
-            savesSeen_ = handedOver;
-            if (!showing) alpha_ = 0;
-            showing = true;
-            shownFor_ = 0;
-        }
+    if (saves_.newFile(writer)) {
+        if (!showing) alpha_ = 0;
+        showing = true;
+        shownFor_ = 0;
     }
     if (!showing) return;
     const float dt = engine().time().unscaledDeltaTime();
     shownFor_ += dt;
     const float step = fadeSeconds > 0 ? dt / fadeSeconds : 1.0f;
     // The writer is asked only once the shortest showing is over.
-    const bool stay = shownFor_ < minSeconds || writer.stillPending(savePath_);
+    const bool stay = shownFor_ < minSeconds || writer.stillPending(saves_.target());
     alpha_ = std::clamp(alpha_ + (stay ? step : -step), 0.0f, 1.0f);
     if (!stay && alpha_ == 0) showing = false;
     apply();

@@ -3,9 +3,8 @@
 // the file writer, stays while the file is not on disk yet and for at least `minSeconds` so that
 // a player sees it, then fades out. It never catches a tap. Counted in real time, so a pause
 // right after a save does not leave it standing.
-#include <filesystem>
-
 #include "engine/core/Component.hpp"
+#include "engine/storage/BackgroundWriter.hpp"
 
 namespace engine {
 class Image;
@@ -30,9 +29,7 @@ public:
 private:
     engine::Image* image_ = nullptr;
     float baseAlpha_ = 1;
-    std::filesystem::path savePath_;
-    std::size_t savesSeen_ = 0;
-    std::size_t writesSeen_ = 0;  // of every file, so that most frames skip the lookup of ours
+    engine::BackgroundWriter::TargetWatch saves_;  // of the save file
     float shownFor_ = 0;
     float alpha_ = 0;  // 0..1 of the fade
     void apply();

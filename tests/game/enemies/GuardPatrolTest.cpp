@@ -162,8 +162,9 @@ TEST(GuardAttack, EachKindAttacksWithItsOwnTriggersOrNotAtAll) {
         EXPECT_TRUE(g.detected);
         EXPECT_EQ(sawAttack, c.attack);
         EXPECT_EQ(sawClose, c.attackClose);
-        if (c.templ == std::string("GuardSentinel"))
+        if (c.templ == std::string("GuardSentinel")) {
             EXPECT_FALSE(g.anim->hasParameter("AttackClose")) << "a Sentinel's animation knows no close attack";
+        }
     }
 }
 

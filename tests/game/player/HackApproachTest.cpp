@@ -101,7 +101,9 @@ TEST(HackApproach, NoAttackWhileHiddenOrDeadNorOnAGuardAlreadyHacked) {
         level.tap(level.guardAt("G"));
         level.t.seconds(1);
         EXPECT_FALSE(level.player().isAttacking);
-        if (c.staysPut) EXPECT_EQ(level.playerAt().x, -4.0f);
+        if (c.staysPut) {
+            EXPECT_EQ(level.playerAt().x, -4.0f);
+        }
     }
 }
 

@@ -7,9 +7,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
-Engine& Component::engine() const { return owner_->engine(); }
-
 std::string_view Component::typeName() const { return type_ ? std::string_view(type_->name) : "Component"; }
 
 void Component::setEnabled(bool enabled) {

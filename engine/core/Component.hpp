@@ -116,6 +116,9 @@ private:
 #include "engine/core/GameObject.hpp"
 
 namespace engine {
+// Inline: behaviours ask for their object's transform and the engine all the time.
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline Engine& Component::engine() const { return owner_->engine(); }
 // Inline: the frame asks it of every component in every pass.
 inline bool Component::isActiveAndEnabled() const {
     return !removed_ && enabled_ && owner_ && owner_->activeInHierarchy() && !owner_->isRemoved();

@@ -84,8 +84,10 @@ template <class F> void Engine::forEachActive(const std::vector<Component*>& lis
     // stay valid.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (c->started_ && c->isActiveAndEnabled()) f(*c);
+        // isActiveAndEnabled(), less the check for an object: every component in the lists has one.
+        const Component* c = list[i];
+        if (c->started_ && c->enabled_ && !c->removed_ && c->owner_->activeInHierarchy_ && !c->owner_->removed_)
+            f(*list[i]);
     }
 }
 

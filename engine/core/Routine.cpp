@@ -34,7 +34,7 @@ void RoutineEntry::end() {
     if (dead) return;
     dead = true;
     if (!scheduler) return;
-    ++scheduler->ended_;
+    scheduler->ended_.push_back(this);
     --owner->routines_;
 }
 
@@ -113,6 +113,7 @@ RoutineScheduler::RoutineScheduler(const Time& time, Log& log) : time_(time), lo
     timers_.reserve(kRoom);
     polled_.reserve(kRoom);
     dueNow_.reserve(kRoom);
+    ended_.reserve(kRoom);
     for (std::size_t i = 0; i < kRoom; ++i) spare_.push_back(std::make_unique<RoutineEntry>());
 }
 
@@ -135,6 +136,7 @@ RoutineHandle RoutineScheduler::start(Component& owner, Routine routine) {
     entry->root = routine.release();
     entry->root.promise().entry = entry.get();
     entry->leaf = entry->root;
+    entry->slot = entries_.size();
     RoutineEntry& e = *entry;
     entries_.push_back(std::move(entry));
     run(e);
@@ -235,30 +237,35 @@ void RoutineScheduler::resumeDue() {
 void RoutineScheduler::compact() {
     // Destroying a frame runs its locals' destructors, which may start or stop routines: keep
     // those from compacting underneath us, and never hold a reference across a destroy.
-    if (ended_ == 0) return;  // most frames end none: then the list stays as it is
+    if (ended_.empty()) return;  // most frames end none: then nothing is looked at
+    // Frames are destroyed in the order their routines started, whatever order they ended in.
+    std::sort(ended_.begin(), ended_.end(), [](const RoutineEntry* a, const RoutineEntry* b) { return a->id < b->id; });
     ++resumeDepth_;
-    bool anyGone = false;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (!entries_[i]->dead || entries_[i]->running) continue;
-        anyGone = true;
-        Routine::Handle root = entries_[i]->root;
-        entries_[i]->root = {};
+    // Index loop: a routine stopped by a destructor joins the list.
+    for (std::size_t i = 0; i < ended_.size(); ++i) {
+        RoutineEntry& e = *ended_[i];
+        if (e.running) continue;  // still on the stack: freed once it returns
+        Routine::Handle root = e.root;
+        e.root = {};
         if (root) root.destroy();  // destroys every child frame it awaits, too
     }
     --resumeDepth_;
-    if (!anyGone) return;
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i]->dead && !entries_[i]->running && !entries_[i]->root) {
-            // Kept for the next start: as many as ever ran at once, so starts cost no allocation.
-            spare_.push_back(std::move(entries_[i]));
-            --ended_;
+    std::size_t kept = 0;
+    for (RoutineEntry* e : ended_) {
+        if (e->running || e->root) {
+            ended_[kept++] = e;
             continue;
         }
-        if (out != i) entries_[out] = std::move(entries_[i]);
-        ++out;
+        // Kept for the next start: as many as ever ran at once, so starts cost no allocation.
+        const std::size_t at = e->slot;
+        spare_.push_back(std::move(entries_[at]));
+        if (at + 1 != entries_.size()) {
+            entries_[at] = std::move(entries_.back());
+            entries_[at]->slot = at;
+        }
+        entries_.pop_back();
     }
-    entries_.resize(out);
+    ended_.resize(kept);
 }
 
 std::size_t RoutineScheduler::count() const {

@@ -127,6 +127,7 @@ struct RoutineEntry {
     std::uint64_t waitFrame = 0;
     std::function<bool()> condition;
     std::uint32_t wait = 0;  // counts the waits: a waiting list's record of an earlier one is stale
+    std::size_t slot = 0;    // where the scheduler keeps it, for taking it out at once
     bool running = false;
     bool dead = false;  // stopped, or finished: to be destroyed when not running
 };
@@ -190,6 +191,7 @@ private:
     };
     void run(RoutineEntry& e);
     bool due(const RoutineEntry& e) const;
+    /// Destroys the frames of the routines that ended and keeps their entries for reuse.
     void compact();
     /// Files the wait the entry has just begun.
     void file(RoutineEntry& e);
@@ -202,8 +204,10 @@ private:
 
     const Time& time_;
     Log& log_;
-    std::vector<std::unique_ptr<RoutineEntry>> entries_;  // in start order
-    std::vector<std::unique_ptr<RoutineEntry>> spare_;    // entries of ended routines, for reuse
+    // Every started routine, in no particular order (ids tell the start order); each knows its
+    // slot, so that an ended one is taken out without walking the others.
+    std::vector<std::unique_ptr<RoutineEntry>> entries_;
+    std::vector<std::unique_ptr<RoutineEntry>> spare_;  // entries of ended routines, for reuse
     // Most routines wait on game time: those waits are kept by due time, so that a frame in which
     // none is due looks at none. Frame, real-time and condition waits are looked at every frame.
     std::vector<Waiting> timers_;  // a heap, soonest first
@@ -211,7 +215,7 @@ private:
     std::vector<Waiting> dueNow_;  // this frame's candidates
     static constexpr std::size_t kRoom = 256;
     std::uint64_t nextId_ = 1;
-    std::size_t ended_ = 0;  // dead entries still in entries_: none, and compacting costs nothing
+    std::vector<RoutineEntry*> ended_;  // dead entries still in entries_: none, and compacting costs nothing
     int resumeDepth_ = 0;
 };
 

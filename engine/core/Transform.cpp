@@ -39,7 +39,7 @@ Vec3 Transform::worldToLocal(Vec3 w) const {
     return {safeDiv(d.x, localScale_.x), safeDiv(d.y, localScale_.y), safeDiv(d.z, localScale_.z)};
 }
 
-Vec3 Transform::position() const {
+Vec3 Transform::worldPosition() const {
     const Transform* parent = parentOf(*this);
     return parent ? parent->localToWorld(localPosition_) : localPosition_;
 }
@@ -76,6 +76,7 @@ void Transform::touch() {
 void Transform::bumpChain() {
     // A write counts once in the chain of every transform below it, too.
     ++chain_;
+    worldKnown_ = false;
     if (watchers_) tellWatchers(false);
     for (std::size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i).transform().bumpChain();
 }
@@ -83,6 +84,7 @@ void Transform::bumpChain() {
 void Transform::relink() {
     const Transform* parent = parentOf(*this);
     chain_ = version_ + (parent ? parent->chain_ : 0u);
+    worldKnown_ = false;
     if (watchers_) tellWatchers(true);
     for (std::size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i).transform().relink();
 }

@@ -34,8 +34,16 @@ public:
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
 
-    /// World position (through every parent).
-    Vec3 position() const;
+    /// World position (through every parent). Kept once worked out, until this transform or
+    /// one above it is written or moves to another parent: most objects are read far more
+    /// often than they move.
+    Vec3 position() const {
+        if (!worldKnown_) {
+            world_ = worldPosition();
+            worldKnown_ = true;
+        }
+        return world_;
+    }
     void setPosition(Vec3 world);
     void setPosition(Vec2 world) { setPosition(Vec3{world, position().z}); }
     void translate(Vec3 delta) { setPosition(position() + delta); }
@@ -60,6 +68,7 @@ public:
 
 private:
     friend class GameObject;
+    Vec3 worldPosition() const;
     void touch();
     /// The chain's sum again, for this transform and everything below it (the parent changed).
     void relink();
@@ -74,6 +83,8 @@ private:
     unsigned version_ = 0;  // writes of this transform itself
     unsigned chain_ = 0;    // version_ plus the parent's chain_
     TransformWatcher* watchers_ = nullptr;
+    mutable Vec3 world_{};  // position(), while worldKnown_
+    mutable bool worldKnown_ = false;
 };
 
 }  // namespace engine

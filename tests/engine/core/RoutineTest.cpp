@@ -56,6 +56,20 @@ public:
         log->push_back("ran at once");
         co_return;
     }
+    // Logs when its frame goes; may stop another routine as it goes.
+    struct Goodbye {
+        Waiter* w;
+        std::string name;
+        RoutineHandle alsoStop;
+        ~Goodbye() {
+            w->log->push_back(name + " gone");
+            if (alsoStop) w->stopRoutine(alsoStop);
+        }
+    };
+    Routine Lingering(std::string name, RoutineHandle alsoStop = {}) {
+        Goodbye bye{this, std::move(name), alsoStop};
+        co_await seconds(100);
+    }
 };
 
 struct RoutineTest : ::testing::Test {
@@ -169,6 +183,36 @@ TEST_F(RoutineTest, StopOneOrAllAndNestedRoutines) {
     w.stopAllRoutines();  // stops the parent in the middle of its child
     t.seconds(0.5);
     EXPECT_EQ(log, (std::vector<std::string>{"parent begins"}));
+}
+
+TEST_F(RoutineTest, EndedRoutinesGoInStartOrderAndTheOthersStayStoppable) {
+    // Short routines end in between, so that the long ones are kept in shuffled places.
+    Waiter& w = make();
+    Waiter& other = make();
+    std::vector<RoutineHandle> kept;
+    for (int i = 0; i < 6; ++i) {
+        other.startRoutine(other.GameWait(0.05f * float(i + 1), "short"));
+        kept.push_back(w.startRoutine(w.Lingering("r" + std::to_string(i))));
+    }
+    t.seconds(0.5);
+    ASSERT_EQ(log.size(), 6u);
+    log.clear();
+    // One by its handle, then all at once: frames go in the order their routines started.
+    w.stopRoutine(kept[4]);
+    EXPECT_EQ(log, (std::vector<std::string>{"r4 gone"}));
+    log.clear();
+    w.stopAllRoutines();
+    EXPECT_EQ(log, (std::vector<std::string>{"r0 gone", "r1 gone", "r2 gone", "r3 gone", "r5 gone"}));
+    EXPECT_EQ(t->routines().count(), 0u);
+    for (RoutineHandle h : kept) EXPECT_FALSE(t->routines().isRunning(h));
+
+    // A routine stopped by the end of another goes in the same pass.
+    log.clear();
+    RoutineHandle second = other.startRoutine(other.Lingering("second"));
+    w.startRoutine(w.Lingering("first", second));
+    w.stopAllRoutines();
+    EXPECT_EQ(log, (std::vector<std::string>{"first gone", "second gone"}));
+    EXPECT_EQ(t->routines().count(), 0u);
 }
 
 }  // namespace

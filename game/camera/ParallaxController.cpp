@@ -6,6 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/Placement.hpp"
 #include "game/scenes/SceneManagementController.hpp"
 #include "game/scenes/SceneNames.hpp"
 
@@ -83,10 +84,13 @@ void ParallaxController::parallaxStep() {
         engine::GameObject* layer = backgrounds[i].get();
         if (!layer) continue;
         float parallax = (previousCamPos.x - camPos.x) * parallaxScales[i];
-        engine::Vec3 current = layer->transform().position();
+        // An unmoved camera (or a layer at depth 0) leaves the layer alone, and so does a step
+        // too small to move it.
+        if (parallax == 0) continue;
+        engine::Transform& lt = layer->transform();
+        engine::Vec3 current = lt.position();
         engine::Vec3 target{current.x + parallax, current.y, current.z};
-        // An unmoved camera leaves the layers alone rather than rewriting the same position.
-        if (parallax != 0) layer->transform().setPosition(engine::lerp(current, target, t));
+        placeAt(lt, engine::lerp(current, target, t));
     }
     previousCamPos = camPos;
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/core/Game.hpp"
+#include "game/core/Placement.hpp"
 #include "game/enemies/EnemyHackController.hpp"
 #include "game/player/PlayerController.hpp"
 #include "game/scenes/SceneManagementController.hpp"
@@ -92,9 +93,13 @@ engine::Vec2 EnemyController::playerPosition() const { return game ? game->playe
 
 void EnemyController::moveTowards(engine::Vec2 target) { moveTowards(position(), target); }
 
-void EnemyController::moveTowards(engine::Vec2 from, engine::Vec2 target) {
+engine::Vec2 EnemyController::moveTowards(engine::Vec2 from, engine::Vec2 target) {
     engine::Vec2 next = engine::moveTowards(from, target, speed * engine().time().deltaTime());
-    transform().setPosition(engine::Vec3{next, 0});
+    // Standing at the end of its round the guard is asked to stay where it is.
+    engine::Transform& t = transform();
+    if (!placeAt(t, engine::Vec3{next, 0})) return from;
+    // Just written, the transform is ahead of the body: it is where the guard now is.
+    return t.position().xy();
 }
 
 // --- patrol ---
@@ -105,13 +110,11 @@ void EnemyController::patrol() {
     engine::Vec2 at = position();
     // The walk target is always 5 units out; where the guard pauses is `distanceOfPatrol`.
     if (facingRight) {
-        moveTowards(at, {initialPosition.x + 5, at.y});
-        float x = position().x;
+        float x = moveTowards(at, {initialPosition.x + 5, at.y}).x;
         if (x == initialPosition.x + distanceOfPatrol) pauseAtEnd(false);
         else if (x > initialPosition.x + 5) flip(false);
     } else {
-        moveTowards(at, {initialPosition.x - 5, at.y});
-        float x = position().x;
+        float x = moveTowards(at, {initialPosition.x - 5, at.y}).x;
         if (x == initialPosition.x - distanceOfPatrol) pauseAtEnd(true);
         else if (x < initialPosition.x - 5) flip(true);
     }

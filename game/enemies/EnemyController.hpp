@@ -92,8 +92,9 @@ private:
     engine::Vec2 playerPosition() const;
     /// Moves the guard's body toward `target` by one frame at `speed`.
     void moveTowards(engine::Vec2 target);
-    /// The same from a place just read (the patrol has it in hand).
-    void moveTowards(engine::Vec2 from, engine::Vec2 target);
+    /// The same from a place just read (the patrol has it in hand); returns where the guard is
+    /// after the step.
+    engine::Vec2 moveTowards(engine::Vec2 from, engine::Vec2 target);
     void notice();
     void pauseAtEnd(bool toRight);
     bool pausing_ = false;

@@ -98,7 +98,11 @@ void PlayerMaterialHandler::setHideEffects() {
     Game* game = player ? player->game.get() : nullptr;
     if (game && game->isForeverRunActive()) return;
     bool hidden = player && player->Hiding;
-    for (const HideProperty& p : kHideLook) set(p.property, hidden ? p.hidden : p.shown);
+    // Written every frame (a look changed by anything else is put back), through the material
+    // found once rather than once per property.
+    engine::Material* m = mat.get();
+    if (!m) return;
+    for (const HideProperty& p : kHideLook) m->setFloat(p.property, hidden ? p.hidden : p.shown);
 }
 
 void PlayerMaterialHandler::setRespawnEffect() {

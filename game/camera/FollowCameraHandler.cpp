@@ -6,7 +6,6 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "game/core/Game.hpp"
-#include "game/core/Placement.hpp"
 #include "game/player/PlayerController.hpp"
 
 namespace game {
@@ -77,10 +76,8 @@ void FollowCameraHandler::followGameObject() {
     engine::GameObject* target = gameObjectToFollow.get();
     if (!target) return;
     float step = std::max(0.0f, speedFollowCamera * engine().time().deltaTime());
-    engine::Transform& t = transform();
-    engine::Vec2 next = engine::moveTowards(t.position().xy(), target->transform().position().xy(), step);
-    // On a standing player the target stays put.
-    placeAt(t, engine::Vec3{next, 0});
+    engine::Vec2 next = engine::moveTowards(transform().position().xy(), target->transform().position().xy(), step);
+    transform().setPosition(engine::Vec3{next, 0});
 }
 
 void FollowCameraHandler::changeGameObjectToFollowByName(const std::string& path) {

@@ -1,8 +1,8 @@
 #pragma once
 // Moving an object to a world position only when that moves it. A transform write tells
 // physics, the cameras and every child that something moved, whatever was written; behaviours
-// that steer an object every frame (a patrol at its turn, a camera target on a standing player,
-// a background layer behind a still camera) write the same place over and over.
+// that steer an object every frame (a patrol at its turn, a background layer behind a camera
+// that barely moved) write the same place over and over.
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 

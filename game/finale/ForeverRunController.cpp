@@ -1,10 +1,15 @@
 #include "game/finale/ForeverRunController.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
 #include "engine/animation/Animator.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/RefCodec.hpp"
 #include "engine/core/TypeRegistry.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/tilemap/TilemapCollider.hpp"
 #include "game/audio/SoundManager.hpp"
 #include "game/core/Game.hpp"
 #include "game/core/NamedAccess.hpp"
@@ -159,12 +164,86 @@ void ForeverRunController::runningStep() {
     if (!alive()) b->setVelocity({0, 0});
 }
 
+// The box around the feet that must touch ground, and how deep inside a ground box it must lie
+// for the answer to hold without asking the world: well beyond the rounding of two ways of
+// placing the same box, and far below the skin by which the world counts shapes as touching.
+constexpr engine::Vec2 kFeetBox{0.1f, 0.4f};
+constexpr float kInsideMargin = 0.01f;
+
 void ForeverRunController::groundCheck() {
     engine::GameObject* feet = GroundCheck.get();
-    grounded = feet && world_ &&
-               world_->overlapBoxFirst(feet->transform().position().xy(), {0.1f, 0.4f}, groundMask_) != nullptr;
+    grounded = false;
+    if (feet && world_) {
+        // On the run the feet stand on the same floor box frame after frame: the world is asked
+        // only near its edges, in the air, or once anything about that box changed.
+        engine::Vec2 at = feet->transform().position().xy();
+        if (standsOnKnownGround(at)) {
+            grounded = true;
+        } else if (engine::Collider* ground = world_->overlapBoxFirst(at, kFeetBox, groundMask_)) {
+            grounded = true;
+            rememberGround(*ground, at);
+        } else {
+            ground_.reset();
+        }
+    }
     if (engine::Animator* a = anim.get()) a->setBool(kGround, grounded);
     if (grounded) isJumping = isDoubleJumping = false;
+}
+
+namespace {
+bool holdsFeet(engine::Vec2 min, engine::Vec2 max, engine::Vec2 feet) {
+    engine::Vec2 half = kFeetBox * 0.5f;
+    float across = std::min(max.x, feet.x + half.x) - std::max(min.x, feet.x - half.x);
+    float up = std::min(max.y, feet.y + half.y) - std::max(min.y, feet.y - half.y);
+    return across >= kInsideMargin && up >= kInsideMargin;
+}
+}  // namespace
+
+bool ForeverRunController::standsOnKnownGround(engine::Vec2 feet) const {
+    const engine::Collider* c = ground_.get();
+    if (!c || !c->isInWorld() || c->transform().version() != groundVersion_ ||
+        c->gameObject().layer() != groundLayer_)
+        return false;
+    // Its shape as it is now: a tile map's box may have been built again, a plain box resized.
+    if (groundTiles_) {
+        const std::vector<engine::ColliderBox>& boxes = groundTiles_->boxes();
+        if (groundIndex_ >= boxes.size()) return false;
+        engine::ColliderBox b = boxes[groundIndex_];
+        b.center += c->offset;
+        if (!(b.center == groundBox_.center && b.size == groundBox_.size)) return false;
+    } else if (!(c->offset == groundBox_.center && c->size == groundBox_.size)) {
+        return false;
+    }
+    return holdsFeet(groundMin_, groundMax_, feet);
+}
+
+void ForeverRunController::rememberGround(engine::Collider& ground, engine::Vec2 feet) {
+    ground_.reset();
+    // Only shapes known to be their boxes, and not turned: then the world rectangle of a box is
+    // the shape the world holds.
+    const std::type_info& type = typeid(ground);
+    groundTiles_ = type == typeid(engine::TilemapCollider) ? static_cast<engine::TilemapCollider*>(&ground) : nullptr;
+    if (!groundTiles_ && type != typeid(engine::Collider) && type != typeid(engine::BoxCollider2D)) return;
+    const engine::Transform& t = ground.transform();
+    if (t.rotation() != 0) return;
+    boxes_.clear();
+    ground.collectBoxes(boxes_);
+    engine::Vec2 at = t.position().xy();
+    engine::Vec3 scale = t.lossyScale();
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        const engine::ColliderBox& b = boxes_[i];
+        engine::Vec2 center = at + engine::Vec2{b.center.x * scale.x, b.center.y * scale.y};
+        engine::Vec2 half{std::fabs(b.size.x * scale.x) * 0.5f, std::fabs(b.size.y * scale.y) * 0.5f};
+        if (!holdsFeet(center - half, center + half, feet)) continue;
+        ground_ = &ground;
+        groundIndex_ = i;
+        groundBox_ = b;
+        groundLayer_ = ground.gameObject().layer();
+        groundVersion_ = t.version();
+        groundMin_ = center - half;
+        groundMax_ = center + half;
+        return;
+    }
 }
 
 void ForeverRunController::setJumpVelocity() {

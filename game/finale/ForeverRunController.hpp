@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/physics/PhysicsTypes.hpp"
 
 namespace engine {
 class Animator;
 class Collider;
 class PhysicsWorld;
 class Rigidbody2D;
+class TilemapCollider;
 }  // namespace engine
 
 namespace game {
@@ -82,9 +85,27 @@ private:
     engine::Routine delayJumping(float time);
     engine::Routine delaySliding(float time);
 
+    /// True when the feet box around `feet` lies well inside the ground box the world last
+    /// found under them, and that box has neither moved nor changed since.
+    bool standsOnKnownGround(engine::Vec2 feet) const;
+    /// Remembers the box of `ground` that holds the feet box around `feet`, if one does.
+    void rememberGround(engine::Collider& ground, engine::Vec2 feet);
+
     engine::Ref<engine::Rigidbody2D> body_;
     engine::PhysicsWorld* world_ = nullptr;  // the engine's, found once
     std::uint32_t groundMask_ = 0;
+
+    // The ground box the feet last stood on: its collider, which of its boxes (as the collider
+    // gives it, before scale), the collider's layer and transform version then, and the box in
+    // the world.
+    engine::Ref<engine::Collider> ground_;
+    const engine::TilemapCollider* groundTiles_ = nullptr;  // the same collider, when it is a tile map's
+    std::size_t groundIndex_ = 0;
+    engine::ColliderBox groundBox_{};
+    int groundLayer_ = 0;
+    unsigned groundVersion_ = 0;
+    engine::Vec2 groundMin_{}, groundMax_{};
+    std::vector<engine::ColliderBox> boxes_;  // scratch for a collider's boxes, kept for its room
 };
 
 }  // namespace game

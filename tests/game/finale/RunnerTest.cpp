@@ -195,6 +195,46 @@ TEST(RunnerLedge, OffALedgeWithoutJumpingNeitherTapNorKeyJumps) {
     EXPECT_FALSE(run.isDoubleJumping);
 }
 
+TEST(RunnerGround, WhateverTakesTheGroundAwayOrMovesItIsSeenInTheNextFrame) {
+    // The ground check asks the world only when the floor under the feet may have changed: each
+    // change here must end the standing in the very next frame.
+    struct Case {
+        const char* what;
+        void (*change)(engine::GameObject& ground);
+    };
+    const Case cases[] = {
+        {"deactivated", [](engine::GameObject& g) { g.setActive(false); }},
+        {"collider disabled", [](engine::GameObject& g) { g.getComponent<engine::Collider>()->setEnabled(false); }},
+        {"moved down", [](engine::GameObject& g) { g.transform().setPosition(g.transform().position() + engine::Vec3{0, -3, 0}); }},
+        {"parent moved down",
+         [](engine::GameObject& g) { g.parent()->transform().setLocalPosition(engine::Vec3{0, -3, 0}); }},
+        {"on a layer that is no ground", [](engine::GameObject& g) { g.setLayer(0); }},
+        {"box shrunk to a sliver far behind",
+         [](engine::GameObject& g) { g.getComponent<engine::Collider>()->setSize({0.1f, 0.1f}); }},
+        {"box offset below", [](engine::GameObject& g) { g.getComponent<engine::Collider>()->setOffset({0, -3}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The ground hangs under a holder, so that a move above it counts too.
+        json holder = object("Holder", {0, 0});
+        json ground = object("Floor", {200, kGroundTop - 0.5f}, {box({500, 1}, false)});
+        ground["tag"] = "Ground";
+        ground["layer"] = 10;
+        holder["children"] = {ground};
+        json level = scene({holder});
+        level["objects"].erase(4);  // the frame's own ground: only the held one stays
+        Level l(level);
+        auto& run = l.run();
+        ASSERT_TRUE(run.grounded);
+        l.t.frames(3);
+        ASSERT_TRUE(run.grounded);  // standing, the answer is the remembered one
+        c.change(l.object("Holder/Floor"));
+        l.t.frames(1);
+        EXPECT_FALSE(run.grounded);
+        EXPECT_FALSE(l.get<engine::Animator>("Player").getBool("Ground"));
+    }
+}
+
 TEST_F(Runner, ASlideLastsPointFiveFiveSecondsAndIsRefusedInTheAirInAJumpAndInASlide) {
     tapSlide();
     EXPECT_TRUE(run.isSliding);

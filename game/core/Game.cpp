@@ -363,14 +363,17 @@ void Game::setStopClickToMove(bool flag) {
 engine::GameObject* Game::scenarioObjectClicked() {
     InputController* in = inputController.get();
     engine::GameObject* selected = in ? in->selectedGameObject.get() : nullptr;
-    if (selected) ObjectClicked = selected;
+    // Asked several times a frame: the reference is taken again only for a new selection.
+    if (selected && ObjectClicked.get() != selected) ObjectClicked = selected;
     return selected;
 }
 
 void Game::mirrorObjectClicked() {
     const std::string& scene = LevelActiveName();
     // Empty whenever the interpreter has no selection.
-    if (scene != scenes::kMenu && scene != scenes::kFinale) ObjectClicked = scenarioObjectClicked();
+    if (scene == scenes::kMenu || scene == scenes::kFinale) return;
+    engine::GameObject* selected = scenarioObjectClicked();
+    if (ObjectClicked.get() != selected) ObjectClicked = selected;
 }
 
 bool Game::IsclickedActionObject() const {
@@ -475,7 +478,12 @@ void Game::updateLifeInfoOnScreen() {
     if (!LifeText && LevelActiveName() != scenes::kMenu) LifeText = engine().find("Life");
     engine::GameObject* text = LifeText.get();
     if (!text) return;
-    auto* t = text->getComponent<engine::Text>();
+    // The readout's text component is looked for again only on another object, or once it went.
+    engine::Text* t = lifeText_.get();
+    if (!t || t->isRemoved() || &t->gameObject() != text) {
+        t = text->getComponent<engine::Text>();
+        lifeText_ = t;
+    }
     if (!t) return;
     // Formatted only when the number changed: the readout is looked at every frame.
     if (p->health->Life == lifeShown_ && t == lifeTextShown_ && t->text() == lifeLine_) return;

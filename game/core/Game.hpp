@@ -251,6 +251,7 @@ private:
     int lifeShown_ = 0;
     const engine::Text* lifeTextShown_ = nullptr;
     std::string lifeLine_;
+    engine::Ref<engine::Text> lifeText_;  // the readout's text component, found once
     bool isCopy_ = false;
     bool played_ = false;
     static constexpr const char* display = "{0} FPS";

@@ -27,17 +27,25 @@ void EnemyMeleeAttack::fixedUpdate() {
     if (isHitboxOpen() && !guardAttacking()) closeHitbox();
 }
 
+// Asked every physics step: the collider found last stands until it is removed, as the
+// object's first collider it stays.
+engine::Collider* EnemyMeleeAttack::hitbox() const {
+    if (engine::Collider* c = hitbox_.get(); c && !c->isRemoved()) return c;
+    hitbox_ = getComponent<engine::Collider>();
+    return hitbox_.get();
+}
+
 void EnemyMeleeAttack::openHitbox() {
     if (!guardAttacking()) return;
-    if (auto* c = getComponent<engine::Collider>()) c->setEnabled(true);
+    if (auto* c = hitbox()) c->setEnabled(true);
 }
 
 void EnemyMeleeAttack::closeHitbox() {
-    if (auto* c = getComponent<engine::Collider>()) c->setEnabled(false);
+    if (auto* c = hitbox()) c->setEnabled(false);
 }
 
 bool EnemyMeleeAttack::isHitboxOpen() const {
-    const auto* c = getComponent<engine::Collider>();
+    const auto* c = hitbox();
     return c && c->enabled();
 }
 

@@ -28,6 +28,8 @@ public:
 
 private:
     bool guardAttacking() const;
+    engine::Collider* hitbox() const;
+    mutable engine::Ref<engine::Collider> hitbox_;  // the one found last
 };
 
 }  // namespace game

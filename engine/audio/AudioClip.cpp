@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 namespace engine {
@@ -39,6 +40,21 @@ public:
 private:
     std::ifstream in_;
     std::uint64_t size_ = 0;
+};
+
+/// Bytes a read fills whole: left unzeroed, as the file's bytes go over them at once (an Ogg
+/// header read takes up to 192 KB).
+class Bytes {
+public:
+    explicit Bytes(std::size_t n) : data_(std::make_unique_for_overwrite<unsigned char[]>(n)), size_(n) {}
+    unsigned char* data() { return data_.get(); }
+    const unsigned char* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    unsigned char operator[](std::size_t i) const { return data_[i]; }
+
+private:
+    std::unique_ptr<unsigned char[]> data_;
+    std::size_t size_;
 };
 
 bool readWav(Reader& r, AudioClip& out, std::string& error) {
@@ -133,7 +149,7 @@ std::size_t checkPage(const unsigned char* p, std::size_t avail) {
 
 bool readOgg(Reader& r, AudioClip& out, std::string& error) {
     // The first page holds the identification header whole.
-    std::vector<unsigned char> head(std::size_t(std::min<std::uint64_t>(r.size(), 65536 + 512)));
+    Bytes head(std::size_t(std::min<std::uint64_t>(r.size(), 65536 + 512)));
     if (!r.read(0, head.data(), head.size())) {
         error = "cannot read the first Ogg page";
         return false;
@@ -170,7 +186,7 @@ bool readOgg(Reader& r, AudioClip& out, std::string& error) {
 
     // The last intact page of the same stream that ends a packet carries the total sample count.
     const std::uint64_t tailSize = std::min<std::uint64_t>(r.size(), 65536 * 2);
-    std::vector<unsigned char> tail(static_cast<std::size_t>(tailSize));
+    Bytes tail(static_cast<std::size_t>(tailSize));
     if (!r.read(r.size() - tailSize, tail.data(), tail.size())) {
         error = "cannot read the end of the file";
         return false;

@@ -132,6 +132,7 @@ VoiceId AudioService::play(const AudioClip& clip, float volume, bool loop, bool 
     loop = loop && !oneShot;
     Voice v{nextId_++, &clip, now(), loop ? kForever : now() + clip.length, loop};
     voices_.push_back(v);
+    firstEnd_ = std::min(firstEnd_, v.end);
     if (output_) {
         if (oneShot) output_->playOneShot(v.id, clip, volume);
         else output_->play(v.id, clip, volume, loop);
@@ -162,6 +163,7 @@ void AudioService::setLoop(VoiceId id, bool loop) {
         double len = v->clip->length;
         double elapsed = now() - v->start;
         v->end = len > 0 ? v->start + (std::floor(elapsed / len + kEpsilon) + 1) * len : now();
+        firstEnd_ = std::min(firstEnd_, v->end);
     }
     if (output_) output_->setLoop(id, loop);
 }
@@ -202,7 +204,11 @@ void AudioService::endOfFrame() {
             done += n;
         }
     }
+    // Most frames end no voice: the list is looked through only once the first of them is due.
+    if (t + kEpsilon < firstEnd_) return;
     std::erase_if(voices_, [&](const Voice& v) { return t + kEpsilon >= v.end; });
+    firstEnd_ = kForever;
+    for (const Voice& v : voices_) firstEnd_ = std::min(firstEnd_, v.end);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // the time scale (a paused game still hears its sounds end), and it forwards each change to the
 // AudioOutput when a backend has set one. Looping voices play until they are stopped.
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -82,6 +83,8 @@ private:
     std::map<std::string, Entry, std::less<>> clips_;
     std::vector<std::string> reported_;
     std::vector<Voice> voices_;
+    /// No voice ends before this (real time); one stopped early may leave it earlier than needed.
+    double firstEnd_ = std::numeric_limits<double>::infinity();
     VoiceId nextId_ = 1;
 };
 

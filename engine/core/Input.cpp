@@ -23,7 +23,10 @@ bool keyFromName(std::string_view name, Key& out) {
 void Input::beginFrame() {
     pointerDown_ = pointerUp_ = false;
     anyKeyDown_ = false;
-    for (auto& k : keys_) k.down = k.up = false;
+    // Most frames press and release no key: the key table is cleared only after one that did.
+    if (keyEdges_)
+        for (auto& k : keys_) k.down = k.up = false;
+    keyEdges_ = false;
     if (touchEndedThisFrame_) touchCount_ = 0;
     touchEndedThisFrame_ = false;
     touchMovedThisFrame_ = false;
@@ -83,19 +86,20 @@ void Input::keyPressed(Key k) {
     if (!s.held) {
         s.down = true;
         anyKeyDown_ = true;
+        keyEdges_ = true;
     }
     s.held = true;
 }
 
 void Input::keyReleased(Key k) {
     auto& s = keys_[idx(k)];
-    if (s.held) s.up = true;
+    if (s.held) s.up = keyEdges_ = true;
     s.held = false;
 }
 
 void Input::releaseAll() {
     for (auto& k : keys_) {
-        if (k.held) k.up = true;
+        if (k.held) k.up = keyEdges_ = true;
         k.held = false;
     }
     if (pointerHeld_) pointerReleased(pointerPos_);

@@ -73,6 +73,7 @@ private:
     };
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> keys_{};
     bool anyKeyDown_ = false;
+    bool keyEdges_ = false;  // some key went down or up since the last beginFrame
     bool pointerDown_ = false, pointerHeld_ = false, pointerUp_ = false;
     bool pressOnUI_ = false;
     bool touching_ = false;

@@ -1,5 +1,7 @@
 #include "engine/core/Log.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 Log::~Log() {
@@ -14,6 +16,7 @@ void Log::write(Level level, std::string_view text) {
         lines_.pop_front();
     }
     lines_.push_back({level, std::string(kept)});
+    ++written_;
     bytes_ += kept.size();
     const char* prefix = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
     if (echo_) std::fprintf(stderr, "%s%.*s\n", prefix, int(text.size()), text.data());
@@ -26,6 +29,14 @@ void Log::write(Level level, std::string_view text) {
 bool Log::contains(std::string_view text) const {
     for (const auto& l : lines_)
         if (l.text.find(text) != std::string::npos) return true;
+    return false;
+}
+
+bool Log::containsSince(std::string_view text, std::size_t since) const {
+    // The newest lines are the last ones kept (or fewer, when the log was cleared since).
+    const std::size_t newer = std::min(lines_.size(), since < written_ ? written_ - since : 0);
+    for (auto it = lines_.end() - std::ptrdiff_t(newer); it != lines_.end(); ++it)
+        if (it->text.find(text) != std::string::npos) return true;
     return false;
 }
 

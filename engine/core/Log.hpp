@@ -40,6 +40,11 @@ public:
     const std::deque<Line>& lines() const { return lines_; }
     /// True when some kept line contains `text`.
     bool contains(std::string_view text) const;
+    /// How many lines were written so far, kept or not: a reader that looked once asks about
+    /// the newer lines only.
+    std::size_t written() const { return written_; }
+    /// True when some kept line among those written after the first `since` contains `text`.
+    bool containsSince(std::string_view text, std::size_t since) const;
     /// Number of kept lines that contain `text`.
     int count(std::string_view text) const;
     void clear() {
@@ -54,6 +59,7 @@ public:
 private:
     std::deque<Line> lines_;
     std::size_t bytes_ = 0;  // text held by lines_
+    std::size_t written_ = 0;
     bool echo_ = true;
     std::FILE* file_ = nullptr;
 };

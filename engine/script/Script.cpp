@@ -306,12 +306,12 @@ void ScriptRunner::queueKey(InputEvent::Kind kind, Key key) { engine_.input().qu
 GameObject* ScriptRunner::lookedUp(const std::string& path) {
     // An expectation waited for looks at its object every frame; a lookup walks the whole scene,
     // so the object found is kept while it stays (the next command, or its removal, looks again).
+    // The path is the command's own: the command's index says which one it was.
     GameObject* kept = lookedUp_.get();
-    if (kept && !kept->isRemoved() && lookedUpCommand_ == pc_ && lookedUpPath_ == path) return kept;
+    if (kept && !kept->isRemoved() && lookedUpCommand_ == pc_) return kept;
     GameObject* o = engine_.findAny(path);
     lookedUp_ = o;
     lookedUpCommand_ = pc_;
-    lookedUpPath_ = path;
     return o;
 }
 
@@ -325,9 +325,34 @@ Component* ScriptRunner::lookedUpComponent(GameObject& o, const std::string& typ
     return c;
 }
 
+bool ScriptRunner::logHolds(const std::string& text) {
+    // A line waited for is looked for once in the whole log, then only in the lines written
+    // since the last look: the log holds thousands.
+    const Log& log = engine_.log();
+    const bool again = logCommand_ == pc_;
+    const std::size_t since = logSeen_;
+    logCommand_ = pc_;
+    logSeen_ = log.written();
+    return again ? log.containsSince(text, since) : log.contains(text);
+}
+
+const FieldInfo* ScriptRunner::lookedUpField(const Component& component, const std::string& name) {
+    const TypeInfo* type = component.typeInfo();
+    if (fieldCommand_ != pc_ || fieldType_ != type) {
+        field_ = type ? type->field(name) : nullptr;
+        fieldType_ = type;
+        fieldCommand_ = pc_;
+    }
+    return field_;
+}
+
 bool ScriptRunner::compareExpected(const ScriptCommand& c, const Value& seen, std::string& error) {
-    CompareOp op = CompareOp::Eq;
-    compareOpFromString(c.args[3], op);
+    if (opCommand_ != pc_) {
+        op_ = CompareOp::Eq;
+        compareOpFromString(c.args[3], op_);
+        opCommand_ = pc_;
+    }
+    const CompareOp op = op_;
     const bool readsText = std::holds_alternative<EnumValue>(seen) || std::holds_alternative<std::monostate>(seen);
     if (readsText) return compareValue(seen, op, c.args[4], error);
     if (wantedCommand_ != pc_ || wantedKind_ != seen.index()) {
@@ -347,7 +372,7 @@ bool ScriptRunner::check(const ScriptCommand& c, std::string* seenOut) {
             return engine_.activeSceneName() == c.args[0];
         case K::ExpectLog:
             if (seenOut) *seenOut = "no log line contains it";
-            return engine_.log().contains(c.args[0]);
+            return logHolds(c.args[0]);
         case K::ExpectActive: {
             GameObject* o = lookedUp(c.args[0]);
             if (!o) {
@@ -386,7 +411,8 @@ bool ScriptRunner::check(const ScriptCommand& c, std::string* seenOut) {
                     return false;
                 }
             }
-            if (comp) readField(*comp, c.args[2], v);
+            if (comp)
+                if (const FieldInfo* f = lookedUpField(*comp, c.args[2])) v = f->read(*comp);
             std::string error;
             bool ok = compareExpected(c, v, error);
             if (seenOut) *seenOut = "saw " + toString(v) + (error.empty() ? "" : " (" + error + ")");
@@ -452,9 +478,10 @@ bool ScriptRunner::runInstant(const ScriptCommand& c) {
             pc_ = commands_.size();
             return true;
         case K::ExpectScene: case K::ExpectLog: case K::Expect: case K::ExpectActive: {
-            std::string seen;
-            if (check(c, &seen)) return true;
+            if (check(c, nullptr)) return true;
             if (c.within <= 0) {
+                std::string seen;
+                check(c, &seen);  // the same state again, now told
                 fail(c, seen);
                 return true;
             }

@@ -37,6 +37,8 @@ namespace engine {
 class Engine;
 class Component;
 class GameObject;
+struct FieldInfo;
+struct TypeInfo;
 
 struct ScriptCommand {
     enum class Kind {
@@ -100,6 +102,10 @@ private:
     GameObject* lookedUp(const std::string& path);
     /// The component an expectation reads, kept like the object it is on.
     Component* lookedUpComponent(GameObject& o, const std::string& type);
+    /// Whether the log holds a line with `text`, for expect-log.
+    bool logHolds(const std::string& text);
+    /// The field an expectation reads on that component, kept like the component.
+    const FieldInfo* lookedUpField(const Component& component, const std::string& name);
     /// Compares what an expectation saw with its written value, read once per command and kind.
     bool compareExpected(const ScriptCommand& c, const Value& seen, std::string& error);
     void queuePointer(InputEvent::Kind kind, Vec2 screen);
@@ -120,10 +126,16 @@ private:
     Vec2 tapPoint_{};
     Ref<GameObject> lookedUp_;
     std::size_t lookedUpCommand_ = SIZE_MAX;
-    std::string lookedUpPath_;
     Ref<Component> lookedUpComponent_;
     std::size_t lookedUpComponentCommand_ = SIZE_MAX;
     GameObject* lookedUpComponentOwner_ = nullptr;
+    std::size_t logCommand_ = SIZE_MAX;
+    std::size_t logSeen_ = 0;  // lines the log had written at the last look
+    const TypeInfo* fieldType_ = nullptr;
+    const FieldInfo* field_ = nullptr;
+    std::size_t fieldCommand_ = SIZE_MAX;
+    CompareOp op_ = CompareOp::Eq;
+    std::size_t opCommand_ = SIZE_MAX;
     std::size_t wantedCommand_ = SIZE_MAX;
     std::size_t wantedKind_ = 0;  // the variant index it was read as
     Value wanted_;

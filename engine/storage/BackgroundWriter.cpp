@@ -124,10 +124,13 @@ void BackgroundWriter::flush() {
 }
 
 void BackgroundWriter::reportErrors() {
+    // Asked every frame, and nearly always with nothing to tell: no lock for that.
+    if (!hasErrors_.load(std::memory_order_acquire)) return;
     std::vector<std::string> errors;
     {
         std::lock_guard lock(mutex_);
         errors.swap(errors_);
+        hasErrors_.store(false, std::memory_order_relaxed);
     }
     for (const std::string& e : errors) log_.error(e);
 }
@@ -167,6 +170,7 @@ void BackgroundWriter::run() {
             ++stats_.failed;
             errors_.push_back("could not write " + writing_->target.string() + " (" + w.error() +
                               "); the previous file is kept");
+            hasErrors_.store(true, std::memory_order_release);
         }
         stats_.busySeconds += took;
         if (took > stats_.longestSeconds) stats_.longestSeconds = took;

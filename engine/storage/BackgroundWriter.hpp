@@ -105,6 +105,7 @@ private:
     std::vector<std::pair<std::filesystem::path, std::size_t>> handedOverByTarget_;  // a few targets
     Stats stats_;
     std::atomic<std::size_t> handedOverAll_{0};
+    std::atomic<bool> hasErrors_{false};  // errors_ holds some; set and cleared under the lock
     bool stop_ = false;
     bool held_ = false;
     bool writesTakeNoGameTime_ = false;  // main thread only

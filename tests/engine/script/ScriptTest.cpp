@@ -95,6 +95,47 @@ TEST(ScriptRun, TheLogKeepsABoundedTailThatExpectLogStillReads) {
     EXPECT_EQ(stale.status(), ScriptRunner::Status::Failed);  // that line has left the tail
 }
 
+TEST(ScriptRun, AWaitedLogLineIsFoundWhenEverItWasWritten) {
+    // Each waits in turn: a line written before its command began, one written while it waits
+    // after the log was cleared, one written in the frame its command began.
+    testing_support::TestEngine t;
+    ASSERT_TRUE(t->loadSceneNow("Alpha"));
+    Log& log = t->log();
+    std::vector<ScriptCommand> cmds;
+    std::string error;
+    ASSERT_TRUE(parseScript("expect-log \"first\" within 1\nexpect-log \"early\" within 1\n"
+                            "expect-log \"after clearing\" within 1\nexpect-log \"third\" within 1\n",
+                            "s.txt", cmds, error));
+    ScriptRunner runner(*t, cmds, "s.txt");
+    int frame = 0;
+    for (; frame < 60 && runner.status() == ScriptRunner::Status::Running; ++frame) {
+        runner.beforeFrame();
+        if (frame == 2) log.info("the first line");
+        if (frame == 2) log.info("an early line");  // before its command looks at all
+        if (frame == 5) log.clear();
+        if (frame == 8) log.info("after clearing it");
+        if (frame == 8) log.info("the third");
+        t.frames(1);
+        runner.afterFrame();
+    }
+    EXPECT_EQ(runner.status(), ScriptRunner::Status::Passed) << runner.message();
+    EXPECT_EQ(frame, 10);  // the last was found as its command began
+
+    // A line that came and went with a clear is not found by a later look.
+    ASSERT_TRUE(parseScript("expect-log \"gone\" within 0.1\n", "s.txt", cmds, error));
+    ScriptRunner gone(*t, cmds, "s.txt");
+    for (frame = 0; frame < 20 && gone.status() == ScriptRunner::Status::Running; ++frame) {
+        gone.beforeFrame();
+        t.frames(1);
+        if (frame == 1) {
+            log.info("gone soon");
+            log.clear();
+        }
+        gone.afterFrame();
+    }
+    EXPECT_EQ(gone.message(), "s.txt:1: expect-log \"gone\" within 0.1: no log line contains it (waited 0.100000 s)");
+}
+
 TEST(ScriptInclude, IncludedLinesPlayInPlaceAndKeepTheirOwnFileAndLine) {
     testing_support::ScratchDir dir;
     std::filesystem::create_directories(dir.path() / "parts");

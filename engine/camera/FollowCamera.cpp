@@ -150,9 +150,11 @@ void FollowCamera::step(float dt, float aspect) {
     if (follow || fenced) transform().setPosition(p);
 
     // The shake is fenced too: a hit near the level's edge must not show what lies beyond it.
+    // (Without one the view is the fenced position already.)
     noiseTime_ += double(dt) * frequencyGain;
-    Vec2 view = p.xy() + noiseOffset();
-    if (fenced) view = confine(view, half, shape);
+    const Vec2 shake = noiseOffset();
+    Vec2 view = p.xy() + shake;
+    if (fenced && (shake.x != 0 || shake.y != 0)) view = confine(view, half, shape);
     view_ = Vec3{view, p.z};
 }
 

@@ -91,13 +91,16 @@ bool transformField(std::string_view name) {
     return false;
 }
 
-Value readTransform(const Transform& t, std::string_view field) {
-    if (field == "position") return t.position().xy();
-    if (field == "localPosition") return t.localPosition().xy();
-    if (field == "localScale") return t.localScale().xy();
-    if (field == "rotation") return t.rotation();
-    if (field == "x") return t.position().x;
-    return t.position().y;
+/// `field` indexes kTransformFields.
+Value readTransform(const Transform& t, int field) {
+    switch (field) {
+        case 0: return t.position().xy();
+        case 1: return t.localPosition().xy();
+        case 2: return t.localScale().xy();
+        case 3: return t.rotation();
+        case 4: return t.position().x;
+        default: return t.position().y;
+    }
 }
 
 struct Syntax {
@@ -303,78 +306,89 @@ void ScriptRunner::queuePointer(InputEvent::Kind kind, Vec2 screen) {
 
 void ScriptRunner::queueKey(InputEvent::Kind kind, Key key) { engine_.input().queue({kind, {}, key, false}); }
 
-GameObject* ScriptRunner::lookedUp(const std::string& path) {
-    // An expectation waited for looks at its object every frame; a lookup walks the whole scene,
-    // so the object found is kept while it stays (the next command, or its removal, looks again).
-    // The path is the command's own: the command's index says which one it was.
-    GameObject* kept = lookedUp_.get();
-    if (kept && !kept->isRemoved() && lookedUpCommand_ == pc_) return kept;
+ScriptRunner::Checked& ScriptRunner::checked(const ScriptCommand& c) {
+    // An expectation waited for is checked every frame: what its words say is read once, when
+    // the command is first checked.
+    if (checked_.command == pc_) return checked_;
+    checked_ = Checked{};
+    checked_.command = pc_;
+    if (c.kind == ScriptCommand::Kind::Expect) {
+        if (c.args[1] == "Transform") {
+            checked_.reads = Checked::Reads::Transform;
+            checked_.transformField = int(std::size(kTransformFields)) - 1;
+            for (std::size_t i = 0; i < std::size(kTransformFields); ++i)
+                if (c.args[2] == kTransformFields[i]) checked_.transformField = int(i);
+        } else {
+            checked_.reads = c.args[0] == "*" ? Checked::Reads::FirstCarrier : Checked::Reads::Component;
+        }
+        compareOpFromString(c.args[3], checked_.op);
+    }
+    return checked_;
+}
+
+GameObject* ScriptRunner::lookedUp(Checked& k, const std::string& path) {
+    // A lookup walks the whole scene, so the object found is kept while it stays (its removal
+    // looks again).
+    GameObject* kept = k.object.get();
+    if (kept && !kept->isRemoved()) return kept;
     GameObject* o = engine_.findAny(path);
-    lookedUp_ = o;
-    lookedUpCommand_ = pc_;
+    k.object = o;
     return o;
 }
 
-Component* ScriptRunner::lookedUpComponent(GameObject& o, const std::string& type) {
-    Component* kept = lookedUpComponent_.get();
-    if (kept && lookedUpComponentCommand_ == pc_ && lookedUpComponentOwner_ == &o && &kept->gameObject() == &o) return kept;
+Component* ScriptRunner::lookedUpComponent(Checked& k, GameObject& o, const std::string& type) {
+    Component* kept = k.component.get();
+    if (kept && k.componentOwner == &o && &kept->gameObject() == &o) return kept;
     Component* c = o.findComponent(type);
-    lookedUpComponent_ = c;
-    lookedUpComponentCommand_ = pc_;
-    lookedUpComponentOwner_ = &o;
+    k.component = c;
+    k.componentOwner = &o;
     return c;
 }
 
-bool ScriptRunner::logHolds(const std::string& text) {
+bool ScriptRunner::logHolds(Checked& k, const std::string& text) {
     // A line waited for is looked for once in the whole log, then only in the lines written
     // since the last look: the log holds thousands.
     const Log& log = engine_.log();
-    const bool again = logCommand_ == pc_;
-    const std::size_t since = logSeen_;
-    logCommand_ = pc_;
-    logSeen_ = log.written();
+    const bool again = k.logLooked;
+    const std::size_t since = k.logSeen;
+    k.logLooked = true;
+    k.logSeen = log.written();
     return again ? log.containsSince(text, since) : log.contains(text);
 }
 
-const FieldInfo* ScriptRunner::lookedUpField(const Component& component, const std::string& name) {
+const FieldInfo* ScriptRunner::lookedUpField(Checked& k, const Component& component, const std::string& name) {
     const TypeInfo* type = component.typeInfo();
-    if (fieldCommand_ != pc_ || fieldType_ != type) {
-        field_ = type ? type->field(name) : nullptr;
-        fieldType_ = type;
-        fieldCommand_ = pc_;
+    if (!k.fieldLooked || k.fieldType != type) {
+        k.field = type ? type->field(name) : nullptr;
+        k.fieldType = type;
+        k.fieldLooked = true;
     }
-    return field_;
+    return k.field;
 }
 
-bool ScriptRunner::compareExpected(const ScriptCommand& c, const Value& seen, std::string& error) {
-    if (opCommand_ != pc_) {
-        op_ = CompareOp::Eq;
-        compareOpFromString(c.args[3], op_);
-        opCommand_ = pc_;
-    }
-    const CompareOp op = op_;
+bool ScriptRunner::compareExpected(Checked& k, const ScriptCommand& c, const Value& seen, std::string& error) {
     const bool readsText = std::holds_alternative<EnumValue>(seen) || std::holds_alternative<std::monostate>(seen);
-    if (readsText) return compareValue(seen, op, c.args[4], error);
-    if (wantedCommand_ != pc_ || wantedKind_ != seen.index()) {
-        if (!parseValueLike(seen, c.args[4], wanted_)) return compareValue(seen, op, c.args[4], error);  // says why
-        wantedCommand_ = pc_;
-        wantedKind_ = seen.index();
+    if (readsText) return compareValue(seen, k.op, c.args[4], error);
+    if (k.wantedKind != seen.index()) {
+        if (!parseValueLike(seen, c.args[4], k.wanted)) return compareValue(seen, k.op, c.args[4], error);  // says why
+        k.wantedKind = seen.index();
     }
-    return compareParsed(seen, op, wanted_, error);
+    return compareParsed(seen, k.op, k.wanted, error);
 }
 
 bool ScriptRunner::check(const ScriptCommand& c, std::string* seenOut) {
     // What was seen is told only when asked: an expectation waited for is checked every frame.
     using K = ScriptCommand::Kind;
+    Checked& k = checked(c);
     switch (c.kind) {
         case K::ExpectScene:
             if (seenOut) *seenOut = "the scene is \"" + engine_.activeSceneName() + "\"";
             return engine_.activeSceneName() == c.args[0];
         case K::ExpectLog:
             if (seenOut) *seenOut = "no log line contains it";
-            return logHolds(c.args[0]);
+            return logHolds(k, c.args[0]);
         case K::ExpectActive: {
-            GameObject* o = lookedUp(c.args[0]);
+            GameObject* o = lookedUp(k, c.args[0]);
             if (!o) {
                 if (seenOut) *seenOut = "no object at that path";
                 return false;
@@ -386,35 +400,35 @@ bool ScriptRunner::check(const ScriptCommand& c, std::string* seenOut) {
         case K::Expect: {
             Component* comp = nullptr;
             Value v;
-            if (c.args[1] == "Transform") {
-                GameObject* o = lookedUp(c.args[0]);
+            if (k.reads == Checked::Reads::Transform) {
+                GameObject* o = lookedUp(k, c.args[0]);
                 if (!o) {
                     if (seenOut) *seenOut = "no object at that path";
                     return false;
                 }
-                v = readTransform(o->transform(), c.args[2]);
-            } else if (c.args[0] == "*") {
+                v = readTransform(o->transform(), k.transformField);
+            } else if (k.reads == Checked::Reads::FirstCarrier) {
                 comp = engine_.findFirstByTypeName(c.args[1]);
                 if (!comp) {
                     if (seenOut) *seenOut = "no active object carries " + c.args[1];
                     return false;
                 }
             } else {
-                GameObject* o = lookedUp(c.args[0]);
+                GameObject* o = lookedUp(k, c.args[0]);
                 if (!o) {
                     if (seenOut) *seenOut = "no object at that path";
                     return false;
                 }
-                comp = lookedUpComponent(*o, c.args[1]);
+                comp = lookedUpComponent(k, *o, c.args[1]);
                 if (!comp) {
                     if (seenOut) *seenOut = "the object has no " + c.args[1];
                     return false;
                 }
             }
             if (comp)
-                if (const FieldInfo* f = lookedUpField(*comp, c.args[2])) v = f->read(*comp);
+                if (const FieldInfo* f = lookedUpField(k, *comp, c.args[2])) v = f->read(*comp);
             std::string error;
-            bool ok = compareExpected(c, v, error);
+            bool ok = compareExpected(k, c, v, error);
             if (seenOut) *seenOut = "saw " + toString(v) + (error.empty() ? "" : " (" + error + ")");
             return ok;
         }

@@ -99,15 +99,33 @@ private:
     void fail(const ScriptCommand& c, const std::string& what);
     Vec2 viewportToScreen(Vec2 v) const;
     std::filesystem::path output(const std::string& path) const;
-    GameObject* lookedUp(const std::string& path);
+    /// What checking the command in progress needs, kept from its first check to its end.
+    struct Checked {
+        std::size_t command = SIZE_MAX;
+        enum class Reads { Transform, FirstCarrier, Component } reads = Reads::Component;  // expect
+        int transformField = 0;
+        CompareOp op = CompareOp::Eq;
+        Ref<GameObject> object;
+        Ref<Component> component;  // on componentOwner
+        GameObject* componentOwner = nullptr;
+        bool fieldLooked = false;
+        const TypeInfo* fieldType = nullptr;
+        const FieldInfo* field = nullptr;
+        std::size_t wantedKind = SIZE_MAX;  // the variant index the written value was read as
+        Value wanted;
+        bool logLooked = false;
+        std::size_t logSeen = 0;  // lines the log had written at the last look
+    };
+    Checked& checked(const ScriptCommand& c);
+    GameObject* lookedUp(Checked& k, const std::string& path);
     /// The component an expectation reads, kept like the object it is on.
-    Component* lookedUpComponent(GameObject& o, const std::string& type);
+    Component* lookedUpComponent(Checked& k, GameObject& o, const std::string& type);
     /// Whether the log holds a line with `text`, for expect-log.
-    bool logHolds(const std::string& text);
+    bool logHolds(Checked& k, const std::string& text);
     /// The field an expectation reads on that component, kept like the component.
-    const FieldInfo* lookedUpField(const Component& component, const std::string& name);
-    /// Compares what an expectation saw with its written value, read once per command and kind.
-    bool compareExpected(const ScriptCommand& c, const Value& seen, std::string& error);
+    const FieldInfo* lookedUpField(Checked& k, const Component& component, const std::string& name);
+    /// Compares what an expectation saw with its written value, read once per kind seen.
+    bool compareExpected(Checked& k, const ScriptCommand& c, const Value& seen, std::string& error);
     void queuePointer(InputEvent::Kind kind, Vec2 screen);
     void queueKey(InputEvent::Kind kind, Key key);
 
@@ -124,21 +142,7 @@ private:
     bool waitingExpect_ = false;
     int phase_ = 0;  // for two-frame commands (tap, key)
     Vec2 tapPoint_{};
-    Ref<GameObject> lookedUp_;
-    std::size_t lookedUpCommand_ = SIZE_MAX;
-    Ref<Component> lookedUpComponent_;
-    std::size_t lookedUpComponentCommand_ = SIZE_MAX;
-    GameObject* lookedUpComponentOwner_ = nullptr;
-    std::size_t logCommand_ = SIZE_MAX;
-    std::size_t logSeen_ = 0;  // lines the log had written at the last look
-    const TypeInfo* fieldType_ = nullptr;
-    const FieldInfo* field_ = nullptr;
-    std::size_t fieldCommand_ = SIZE_MAX;
-    CompareOp op_ = CompareOp::Eq;
-    std::size_t opCommand_ = SIZE_MAX;
-    std::size_t wantedCommand_ = SIZE_MAX;
-    std::size_t wantedKind_ = 0;  // the variant index it was read as
-    Value wanted_;
+    Checked checked_;
 };
 
 }  // namespace engine

@@ -16,8 +16,12 @@ constexpr std::size_t kRootsPerLoadFrame = 16;
 
 // An index loop: a service's callback may create another service (a contact callback that adds a
 // component), which grows the list under the walk.
-template <class List, class F> void eachService(List& services, F&& f) {
+template <class F>
+void eachService(std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>>& services, F&& f) {
     for (std::size_t i = 0; i < services.size(); ++i) f(*services[i].second);
+}
+template <class F> void eachService(std::vector<EngineService*>& services, F&& f) {
+    for (std::size_t i = 0; i < services.size(); ++i) f(*services[i]);
 }
 }  // namespace
 
@@ -41,6 +45,10 @@ Engine::~Engine() {
     routines_.clear();
     graveyard_.clear();
     componentGraveyard_.clear();
+    physicsStepServices_.clear();
+    beforeUpdateServices_.clear();
+    afterLateUpdateServices_.clear();
+    endOfFrameServices_.clear();
     services_.clear();
     settings_->endBatch();
     // Whatever the last frames saved reaches the disk before the program goes on or ends.
@@ -65,8 +73,13 @@ void Engine::setWindowVisible(bool visible) {
     if (!visible) setWindowFocused(false);  // nobody plays a window that is off the screen
 }
 
-void Engine::addService(std::type_index type, std::unique_ptr<EngineService> service) {
+void Engine::addService(std::type_index type, std::unique_ptr<EngineService> service, std::uint8_t hooks) {
+    EngineService* s = service.get();
     services_.emplace_back(type, std::move(service));
+    if (hooks & EngineService::kPhysicsStep) physicsStepServices_.push_back(s);
+    if (hooks & EngineService::kBeforeUpdate) beforeUpdateServices_.push_back(s);
+    if (hooks & EngineService::kAfterLateUpdate) afterLateUpdateServices_.push_back(s);
+    if (hooks & EngineService::kEndOfFrame) endOfFrameServices_.push_back(s);
 }
 
 bool Engine::screenPointOf(const GameObject& object, Vec2& out) const {
@@ -105,13 +118,13 @@ void Engine::frame(double realSeconds) {
         time_.setInFixedStep(true);
         if (orderDirty_) rebuildOrder();
         forEachActive(fixedOrder_, [](Component& c) { c.fixedUpdate(); });
-        eachService(services_, [&](EngineService& s) { s.physicsStep(float(Time::kFixedStep)); });
+        eachService(physicsStepServices_, [&](EngineService& s) { s.physicsStep(float(Time::kFixedStep)); });
         time_.setInFixedStep(false);
     }
     // 4. first run
     runStarts();
     // 5. per frame, pointer events first
-    eachService(services_, [&](EngineService& s) { s.beforeUpdate(); });
+    eachService(beforeUpdateServices_, [&](EngineService& s) { s.beforeUpdate(); });
     if (orderDirty_) rebuildOrder();
     forEachActive(updateOrder_, [](Component& c) { c.update(); });
     // 6. timed routines
@@ -120,7 +133,7 @@ void Engine::frame(double realSeconds) {
     if (orderDirty_) rebuildOrder();
     forEachActive(lateOrder_, [](Component& c) { c.lateUpdate(); });
     // 8. camera and the like
-    eachService(services_, [&](EngineService& s) { s.afterLateUpdate(); });
+    eachService(afterLateUpdateServices_, [&](EngineService& s) { s.afterLateUpdate(); });
     // 9. picture
     if (backend_) backend_->present(*this);
     // 10. removals and scene loads
@@ -171,7 +184,7 @@ void Engine::rebuildOrder() {
 }
 
 void Engine::endFrame() {
-    eachService(services_, [&](EngineService& s) { s.endOfFrame(); });
+    eachService(endOfFrameServices_, [&](EngineService& s) { s.endOfFrame(); });
     focusLost_ = focusGained_ = false;
 
     // Delayed removals that came due.

@@ -2,10 +2,12 @@
 // The engine: owns the live scene's objects, the clocks, input, routines, content, storage and
 // the services (physics, camera, pictures, sound), and runs one frame at a time.
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -49,6 +51,18 @@ public:
     /// Where an object appears on screen (pixels, origin bottom left), for scripted taps on
     /// objects. False when this service does not know the object.
     virtual bool screenPointOf(const GameObject& object, Vec2& out) { return false; }
+
+    /// The per-frame hooks above that S declares itself (or inherits from a class other than
+    /// this one), found at compile time: the frame calls a service only in those.
+    enum Hooks : std::uint8_t { kPhysicsStep = 1, kBeforeUpdate = 2, kAfterLateUpdate = 4, kEndOfFrame = 8, kEveryHook = 15 };
+    template <class S>
+    static constexpr std::uint8_t hooksOf() {
+        using Plain = void (EngineService::*)();
+        return (std::is_same_v<decltype(&S::physicsStep), void (EngineService::*)(float)> ? 0 : kPhysicsStep) |
+               (std::is_same_v<decltype(&S::beforeUpdate), Plain> ? 0 : kBeforeUpdate) |
+               (std::is_same_v<decltype(&S::afterLateUpdate), Plain> ? 0 : kAfterLateUpdate) |
+               (std::is_same_v<decltype(&S::endOfFrame), Plain> ? 0 : kEndOfFrame);
+    }
 };
 
 /// A background scene load. Progress climbs to 0.9 while the scene is read and built, and stays
@@ -126,7 +140,9 @@ public:
 
     template <class S> S& service();
     template <class S> S* findService() const;
-    void addService(std::type_index type, std::unique_ptr<EngineService> service);
+    /// `hooks`: the per-frame hooks it declares (EngineService::hooksOf), every one when unknown.
+    void addService(std::type_index type, std::unique_ptr<EngineService> service,
+                    std::uint8_t hooks = EngineService::kEveryHook);
     /// Asks the services where an object appears on screen.
     bool screenPointOf(const GameObject& object, Vec2& out) const;
 
@@ -222,6 +238,10 @@ private:
     RoutineScheduler routines_{time_, log_};
     Backend* backend_ = nullptr;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+    // The services that declare each per-frame hook, in the order they came: most declare one or
+    // two of the four.
+    std::vector<EngineService*> physicsStepServices_, beforeUpdateServices_, afterLateUpdateServices_,
+        endOfFrameServices_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     // Scene order of the components that have each per-frame callback; rebuilt when the
@@ -267,7 +287,7 @@ template <class S> S& Engine::service() {
     if (S* s = findService<S>()) return *s;
     auto created = std::make_unique<S>(*this);
     S& ref = *created;
-    addService(typeid(S), std::move(created));
+    addService(typeid(S), std::move(created), EngineService::hooksOf<S>());
     return ref;
 }
 

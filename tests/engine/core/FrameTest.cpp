@@ -86,6 +86,48 @@ TEST_F(FrameTest, CallbacksRunInFrameOrder) {
                                                "a.routine", "a.lateUpdate", "b.lateUpdate"}));
 }
 
+// Services that declare some of the per-frame hooks, one of them through a base class.
+class LateService : public EngineService {
+public:
+    explicit LateService(Engine&) {}
+    void afterLateUpdate() override { rec("afterLateUpdate"); }
+    void endOfFrame() override { rec("endOfFrame"); }
+
+protected:
+    void rec(const char* what) const {
+        if (g_calls) g_calls->push_back(std::string(name()) + "." + what);
+    }
+    virtual const char* name() const { return "late"; }
+};
+class SteppingService : public LateService {
+public:
+    using LateService::LateService;
+    void physicsStep(float) override { rec("physicsStep"); }
+
+private:
+    const char* name() const override { return "stepping"; }
+};
+class PointerService : public EngineService {
+public:
+    explicit PointerService(Engine&) {}
+    void beforeUpdate() override {
+        if (g_calls) g_calls->push_back("pointer.beforeUpdate");
+    }
+};
+
+TEST_F(FrameTest, ServicesHearTheHooksTheyDeclareInTheOrderTheyCame) {
+    add("a");
+    t->service<SteppingService>();
+    t->service<PointerService>();
+    t->service<LateService>();
+    t.frames(1);  // no step in the first frame
+    calls.clear();
+    t.frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.fixedUpdate", "stepping.physicsStep", "pointer.beforeUpdate",
+                                               "a.update", "a.lateUpdate", "stepping.afterLateUpdate",
+                                               "late.afterLateUpdate", "stepping.endOfFrame", "late.endOfFrame"}));
+}
+
 TEST_F(FrameTest, FiftyPhysicsStepsPerSecondOfGameTimeAndNoneWhilePaused) {
     add("a");
     t.frames(60);

@@ -12,6 +12,7 @@ std::string_view Component::typeName() const { return type_ ? std::string_view(t
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    updateTicks();
     if (removed_ || !owner_ || !owner_->activeInHierarchy() || !awoken_) return;
     if (enabled && !enableSent_) {
         enableSent_ = true;

@@ -107,6 +107,10 @@ private:
     bool started_ = false;
     bool enableSent_ = false;  // onEnable delivered and onDisable not yet
     bool removed_ = false;
+    // The frame's test for the per-frame callbacks: started, enabled, not removed, and the object
+    // active and not removed. Kept by every change of those, so that the frame reads one flag.
+    bool ticks_ = false;
+    void updateTicks();
     std::uint32_t routines_ = 0;  // started and not yet ended: most components have none to stop
     std::uint8_t callbacks_ = kEveryCallback;
 };
@@ -123,6 +127,7 @@ inline Engine& Component::engine() const { return owner_->engine(); }
 inline bool Component::isActiveAndEnabled() const {
     return !removed_ && enabled_ && owner_ && owner_->activeInHierarchy() && !owner_->isRemoved();
 }
+inline void Component::updateTicks() { ticks_ = started_ && isActiveAndEnabled(); }
 template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
 template <class T> T* Component::getComponentInParent() const { return owner_->getComponentInParent<T>(); }
 template <class T> T* Component::getComponentInChildren() const { return owner_->getComponentInChildren<T>(); }

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 #include "engine/core/Backend.hpp"
 #include "engine/core/PathLookup.hpp"
@@ -97,10 +98,9 @@ template <class F> void Engine::forEachActive(const std::vector<Component*>& lis
     // stay valid.
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // isActiveAndEnabled(), less the check for an object: every component in the lists has one.
-        const Component* c = list[i];
-        if (c->started_ && c->enabled_ && !c->removed_ && c->owner_->activeInHierarchy_ && !c->owner_->removed_)
-            f(*list[i]);
+        Component* c = list[i];
+        assert(c->ticks_ == (c->started_ && c->isActiveAndEnabled()));
+        if (c->ticks_) f(*c);
     }
 }
 
@@ -155,6 +155,7 @@ void Engine::runStarts() {
             if (c->removed_ || c->started_) continue;
             if (!c->isActiveAndEnabled() || !c->enableSent_) continue;  // re-queued on the next enable
             c->started_ = true;
+            c->updateTicks();
             c->start();
         }
         startBatch_.clear();
@@ -216,6 +217,7 @@ void Engine::processRemovals() {
         routines_.stopAll(*c);
         if (c->awoken_) c->onDestroy();
         c->removed_ = true;
+        c->updateTicks();
         c->severReferences();
         auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == c; });
         if (it != o.components_.end()) {
@@ -313,6 +315,7 @@ void Engine::destroy(GameObject& object, float delay) {
     struct Mark {
         void operator()(GameObject& o) const {
             o.removed_ = true;
+            o.updateComponentTicks();
             for (auto& c : o.children_) (*this)(*c);
         }
     };
@@ -348,6 +351,7 @@ void Engine::removeObject(GameObject& object) {
     for (GameObject* o : all) {
         if (o->activeInHierarchy_) {
             o->activeInHierarchy_ = false;
+            o->updateComponentTicks();
             hierarchyChanged();
             o->sendDisable();
         }
@@ -357,6 +361,7 @@ void Engine::removeObject(GameObject& object) {
             routines_.stopAll(*c);
             if (c->awoken_ && !c->removed_) c->onDestroy();
             c->removed_ = true;
+            c->updateTicks();
             hierarchyChanged();
             c->severReferences();
         }

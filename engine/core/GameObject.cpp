@@ -32,9 +32,14 @@ void GameObject::collectActivation(bool parentActive, std::vector<GameObject*>& 
     bool now = live_ && parentActive && activeSelf_ && !removed_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        updateComponentTicks();
         changed.push_back(this);
     }
     for (auto& c : children_) c->collectActivation(now, changed);
+}
+
+void GameObject::updateComponentTicks() {
+    for (auto& c : components_) c->updateTicks();
 }
 
 void GameObject::setLive(bool live) {
@@ -72,6 +77,7 @@ void GameObject::applyActivation() {
             bool now = o.live_ && parentActive && o.activeSelf_ && !o.removed_;
             if (now != o.activeInHierarchy_) {
                 o.activeInHierarchy_ = now;
+                o.updateComponentTicks();
                 out.push(&o);
             }
             for (auto& c : o.children_) (*this)(*c, now);

@@ -81,6 +81,8 @@ private:
     void setLive(bool live);
     void sendEnable();
     void sendDisable();
+    /// The object became active or inactive, or was removed: its components' frame test follows.
+    void updateComponentTicks();
     bool parentActive() const { return parent_ ? parent_->activeInHierarchy_ : true; }
     /// Every change of the parent goes through here, so that the transform's chain follows.
     void linkParent(GameObject* parent) {

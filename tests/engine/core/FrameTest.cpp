@@ -1,6 +1,9 @@
 // The order of callbacks in a frame, first runs, removals and loads at the end of the frame.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 #include "engine/core/TypeRegistry.hpp"
 #include "support/TestSupport.hpp"
 
@@ -169,6 +172,62 @@ TEST_F(FrameTest, DisabledComponentIsAwokenButNotStartedOrUpdated) {
     r.setEnabled(true);
     t.frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"x.onEnable", "x.start", "x.update", "x.lateUpdate"}));
+}
+
+TEST_F(FrameTest, ChangesEarlierInAFrameDecideWhetherLaterComponentsGetTheirCallbacks) {
+    // The switcher updates first and changes the target (under a parent) once; the target's own
+    // callbacks that frame show what the frame made of it.
+    class Switcher : public Component {
+    public:
+        std::function<void()> change;
+        void update() override {
+            if (change) change();
+            change = nullptr;
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Engine&, GameObject& parent, Recorder& target)> change;
+        bool called;
+    };
+    const Case cases[] = {
+        {"disabled", [](Engine&, GameObject&, Recorder& r) { r.setEnabled(false); }, false},
+        {"disabled and enabled again",
+         [](Engine&, GameObject&, Recorder& r) {
+             r.setEnabled(false);
+             r.setEnabled(true);
+         },
+         true},
+        {"parent switched off", [](Engine&, GameObject& p, Recorder&) { p.setActive(false); }, false},
+        {"parent switched off and on",
+         [](Engine&, GameObject& p, Recorder&) {
+             p.setActive(false);
+             p.setActive(true);
+         },
+         true},
+        {"object destroyed", [](Engine& e, GameObject&, Recorder& r) { e.destroy(r.gameObject()); }, false},
+        {"parent destroyed", [](Engine& e, GameObject& p, Recorder&) { e.destroy(p); }, false},
+        {"component destroyed: it goes at the end of the frame",
+         [](Engine& e, GameObject&, Recorder& r) { e.destroy(r); }, true},
+    };
+    for (const Case& c : cases) {
+        TestEngine e;
+        auto& switcher = e->createObject("switcher").addComponent<Switcher>();
+        GameObject& parent = e->createObject("parent");
+        Recorder& target = e->createObject("target", &parent).addComponent<Recorder>();
+        e.frames(2);
+        calls.clear();
+        switcher.change = [&] { c.change(*e, parent, target); };
+        e.frames(1);
+        const bool updated = std::count(calls.begin(), calls.end(), "target.update") == 1;
+        const bool late = std::count(calls.begin(), calls.end(), "target.lateUpdate") == 1;
+        EXPECT_EQ(updated, c.called) << c.what;
+        EXPECT_EQ(late, c.called) << c.what;
+        calls.clear();
+        e.frames(1);
+        const bool next = std::count(calls.begin(), calls.end(), "target.update") == 1;
+        EXPECT_EQ(next, c.called && std::string_view(c.what).find("destroyed") == std::string_view::npos) << c.what;
+    }
 }
 
 TEST_F(FrameTest, RemovalHappensAtTheEndOfTheFrameAndReferencesGoEmpty) {

@@ -191,6 +191,9 @@ public:
         orderDirty_ = true;
         ++hierarchyVersion_;
     }
+    /// Goes up with every change told to hierarchyChanged: what is worked out from the tree
+    /// holds while it stays the same.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     /// Called by GameObject when a component becomes active for the first time.
     void queueStart(Component& c);
     /// Called by GameObject::setLayer.

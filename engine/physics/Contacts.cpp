@@ -1,7 +1,9 @@
 // Contacts: solid ones from Box2D's listener, trigger ones found after each step, and their
 // delivery to the components of both sides once the step is over.
 #include <algorithm>
+#include <iterator>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/PhysicsInternals.hpp"
 
@@ -10,12 +12,29 @@ namespace engine {
 using physics_detail::ColliderRecord;
 using physics_detail::ContactSide;
 using physics_detail::SolidEvent;
+using physics_detail::StayListeners;
 using physics_detail::TriggerEvent;
 using physics_detail::TriggerKind;
 using physics_detail::TriggerPair;
 using Touches = physics_detail::World::Touches;
 
 namespace physics_detail {
+
+void StayListeners::gather(const GameObject& o, std::uint64_t version) {
+    object = &o;
+    treeVersion = version;
+    componentCount = o.componentCount();
+    count = 0;
+    tooMany = false;
+    for (std::size_t i = 0; i < componentCount; ++i) {
+        if (!(o.component(i).callbacks() & kTriggerStayCallback)) continue;
+        if (count == std::size(at)) {
+            tooMany = true;
+            return;
+        }
+        at[count++] = std::uint32_t(i);
+    }
+}
 
 ContactSide sideOf(const ColliderRecord& r) {
     ContactSide s;
@@ -43,10 +62,11 @@ struct FixtureCollector : b2QueryCallback {
 };
 
 /// Calls `f` on every enabled component of an active object, of those whose types declare the
-/// `callback` among CallbackFlags (0: of all). Index loop: callbacks may add components.
-template <class F> void sendTo(GameObject* object, std::uint8_t callback, F&& f) {
+/// `callback` among CallbackFlags (0: of all), from the component at `from` on. Index loop:
+/// callbacks may add components.
+template <class F> void sendTo(GameObject* object, std::uint8_t callback, F&& f, std::size_t from = 0) {
     if (!object || !object->activeInHierarchy()) return;
-    for (std::size_t i = 0; i < object->componentCount(); ++i) {
+    for (std::size_t i = from; i < object->componentCount(); ++i) {
         Component& c = object->component(i);
         if ((c.callbacks() & callback) == callback && c.isActiveAndEnabled()) f(c);
     }
@@ -55,6 +75,22 @@ template <class F> void sendTo(GameObject* object, std::uint8_t callback, F&& f)
 template <class F> void sendToSide(const ContactSide& side, F&& f, std::uint8_t callback = 0) {
     sendTo(side.object, callback, f);
     if (side.bodyObject && side.bodyObject != side.object) sendTo(side.bodyObject, callback, f);
+}
+
+/// sendTo for trigger stays, from the places of the components that hear them, remembered for
+/// the object as the tree is now (World::sendStays). Index loop, as in sendTo.
+template <class F> void sendStayTo(GameObject& object, const StayListeners& remembered, F&& f) {
+    if (remembered.tooMany) return sendTo(&object, kTriggerStayCallback, f);
+    std::uint64_t version = remembered.treeVersion;
+    for (std::uint32_t k = 0; k < remembered.count; ++k) {
+        std::uint32_t at = remembered.at[k];
+        Component& c = object.component(at);
+        if (!c.isActiveAndEnabled()) continue;
+        f(c);
+        // A callback that changed the tree (added a component, say) leaves the rest to the
+        // walk, as the object's components are now.
+        if (!remembered.holdsFor(object, version)) return sendTo(&object, kTriggerStayCallback, f, at + 1);
+    }
 }
 
 /// The overlap test of b2TestOverlap (shapes closer than their skins count), with a quick
@@ -351,21 +387,39 @@ void physics_detail::World::endTriggerPairs(const ColliderRecord& c, bool onlyBr
     });
 }
 
+bool physics_detail::World::sendStays(const ContactSide& self, Collider& other) {
+    ColliderRecord& r = *self.collider->record_;
+    bool heard = false;
+    auto sendToObject = [&](GameObject* object, StayListeners& remembered) {
+        if (!object->activeInHierarchy()) return;
+        std::uint64_t version = engine.hierarchyVersion();
+        if (!remembered.holdsFor(*object, version)) remembered.gather(*object, version);
+        if (remembered.count == 0 && !remembered.tooMany) return;
+        heard = true;
+        sendStayTo(*object, remembered, [&](Component& c) { c.onTriggerStay(other); });
+    };
+    sendToObject(self.object, r.objectStays);
+    if (self.bodyObject && self.bodyObject != self.object) sendToObject(self.bodyObject, r.bodyObjectStays);
+    return heard;
+}
+
 void physics_detail::World::deliver(const TriggerEvent& e) {
     // An exit is owed whatever happened since; an enter or stay only while the pair lasts.
     bool exit = e.kind == TriggerKind::Exit;
+    auto lasts = [&] { return exit || (pairActive(e.a.serial, e.b.serial) && alive(e.a) && alive(e.b)); };
+    if (e.kind == TriggerKind::Stay) {
+        // Stays come every step for every pair, and most sides have nothing that hears them:
+        // whether the pair lasts is asked again only after a side was sent something.
+        if (!lasts()) return;
+        if (sendStays(e.a, *e.b.collider) && !lasts()) return;
+        sendStays(e.b, *e.a.collider);
+        return;
+    }
     auto send = [&](const ContactSide& self, const ContactSide& other) {
         Collider& o = *other.collider;
-        switch (e.kind) {
-            case TriggerKind::Enter: sendToSide(self, [&](Component& c) { c.onTriggerEnter(o); }); break;
-            // Stays come every step for every pair: only the components that hear them are asked.
-            case TriggerKind::Stay:
-                sendToSide(self, [&](Component& c) { c.onTriggerStay(o); }, kTriggerStayCallback);
-                break;
-            case TriggerKind::Exit: sendToSide(self, [&](Component& c) { c.onTriggerExit(o); }); break;
-        }
+        if (exit) sendToSide(self, [&](Component& c) { c.onTriggerExit(o); });
+        else sendToSide(self, [&](Component& c) { c.onTriggerEnter(o); });
     };
-    auto lasts = [&] { return exit || (pairActive(e.a.serial, e.b.serial) && alive(e.a) && alive(e.b)); };
     if (!lasts()) return;
     send(e.a, e.b);
     if (!lasts()) return;

@@ -20,6 +20,21 @@ struct BodyRecord;
 
 struct World;
 
+/// The components of an object that hear trigger stays, by their places among its components,
+/// as of one version of the scene's tree (which changes with every component added or removed).
+struct StayListeners {
+    const GameObject* object = nullptr;
+    std::uint64_t treeVersion = 0;
+    std::size_t componentCount = 0;
+    std::uint32_t count = 0;
+    bool tooMany = false;  // more than `at` holds: the object's components are walked instead
+    std::uint32_t at[4] = {};
+    bool holdsFor(const GameObject& o, std::uint64_t version) const {
+        return object == &o && treeVersion == version && componentCount == o.componentCount();
+    }
+    void gather(const GameObject& o, std::uint64_t version);
+};
+
 /// A collider in the world: its fixtures and what they were built from.
 struct ColliderRecord final : TransformWatcher {
     Collider* collider = nullptr;
@@ -36,6 +51,8 @@ struct ColliderRecord final : TransformWatcher {
     unsigned version = 0;  // transform version, for colliders on a child of the body's object
     std::size_t index = 0;  // in World::colliders
     bool boxRefused = false;  // a box was left out as beyond the limits (said once in the log)
+    // Trigger stays: who hears them on its object and on its body's object (Contacts.cpp).
+    StayListeners objectStays, bodyObjectStays;
     // Syncing: a collider below its body's object watches its own transform, and a move makes
     // its body look at it in the next sync.
     World* world = nullptr;
@@ -301,6 +318,9 @@ struct World : b2ContactListener, b2ContactFilter {
     void flushImmediate();
     void deliver(const SolidEvent& e);
     void deliver(const TriggerEvent& e);
+    /// Sends a trigger stay to the components of a side (alive) that hear it, through the
+    /// listeners remembered with its record; true if the side had any.
+    bool sendStays(const ContactSide& self, Collider& other);
     void deliverAll(std::vector<TriggerEvent>& events);
     void queueSolid(b2Contact* contact, bool begin);
     bool alive(const ContactSide& s) const;

@@ -93,17 +93,26 @@ template <class F> void sendStayTo(GameObject& object, const StayListeners& reme
     }
 }
 
-/// The overlap test of b2TestOverlap (shapes closer than their skins count), with a quick
-/// answer for the usual case of two boxes that are not turned.
+/// b2TestOverlap for two boxes that are not turned (shapes closer than their skins count), by
+/// their corners.
+bool uprightBoxesMeet(const b2Vec2& alo, const b2Vec2& ahi, const b2Vec2& blo, const b2Vec2& bhi) {
+    float dx = std::max(0.0f, std::max(alo.x - bhi.x, blo.x - ahi.x));
+    float dy = std::max(0.0f, std::max(alo.y - bhi.y, blo.y - ahi.y));
+    float reach = 2.0f * b2_polygonRadius + 10.0f * b2_epsilon;
+    return dx * dx + dy * dy < reach * reach;
+}
+
+bool shapesMeet(b2Fixture* f, b2Fixture* g) {
+    return b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform());
+}
+
+/// The overlap test of b2TestOverlap, with a quick answer for the usual case of two boxes that
+/// are not turned.
 bool shapesOverlap(b2Fixture* f, b2Fixture* g) {
     b2Vec2 alo, ahi, blo, bhi;
-    if (physics_detail::uprightBox(*f, alo, ahi) && physics_detail::uprightBox(*g, blo, bhi)) {
-        float dx = std::max(0.0f, std::max(alo.x - bhi.x, blo.x - ahi.x));
-        float dy = std::max(0.0f, std::max(alo.y - bhi.y, blo.y - ahi.y));
-        float reach = 2.0f * b2_polygonRadius + 10.0f * b2_epsilon;
-        return dx * dx + dy * dy < reach * reach;
-    }
-    return b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), g->GetBody()->GetTransform());
+    if (physics_detail::uprightBox(*f, alo, ahi) && physics_detail::uprightBox(*g, blo, bhi))
+        return uprightBoxesMeet(alo, ahi, blo, bhi);
+    return shapesMeet(f, g);
 }
 
 }  // namespace
@@ -258,10 +267,12 @@ void physics_detail::World::gatherTriggerBoxes() {
         for (std::size_t i = 0; i < t->fixtures.size(); ++i) {
             const b2AABB& box = t->fixtures[i]->GetAABB(0);
             float width = box.upperBound.x - box.lowerBound.x;
+            TriggerBox tb{box, t, i};
+            tb.upright = physics_detail::uprightBox(*t->fixtures[i], tb.lo, tb.hi);
             if (width > kWideTriggerBox) {
-                wideTriggerBoxes.push_back({box, t, i});
+                wideTriggerBoxes.push_back(tb);
             } else {
-                triggerBoxes.push_back({box, t, i});
+                triggerBoxes.push_back(tb);
                 widestTriggerBox = std::max(widestTriggerBox, width);
             }
         }
@@ -278,13 +289,20 @@ void physics_detail::World::findPairsWithTriggers(ColliderRecord& c) {
     // sorts and drops the repeats).
     for (b2Fixture* f : c.fixtures) {
         const b2AABB& box = f->GetAABB(0);
+        // This box's own corners, worked out at the first trigger it comes near.
+        enum class Shape { Unknown, Upright, Turned } shape = Shape::Unknown;
+        b2Vec2 lo, hi;
         auto meet = [&](const TriggerBox& tb) {
             if (!b2TestOverlap(box, tb.box)) return;
             ColliderRecord* t = tb.record;
             // A trigger that moved looks around itself, and finds this one then.
             if (t->changedStep == stepIndex || t == &c || !t->trigger || tb.fixture >= t->fixtures.size()) return;
             b2Fixture* g = t->fixtures[tb.fixture];
-            if (!b2TestOverlap(box, g->GetAABB(0)) || !pairMeets(c, *t) || !shapesOverlap(f, g)) return;
+            if (!b2TestOverlap(box, g->GetAABB(0)) || !pairMeets(c, *t)) return;
+            // The trigger stood still since its box was gathered: its corners there are its own.
+            if (shape == Shape::Unknown) shape = physics_detail::uprightBox(*f, lo, hi) ? Shape::Upright : Shape::Turned;
+            bool upright = shape == Shape::Upright && tb.upright;
+            if (!(upright ? uprightBoxesMeet(lo, hi, tb.lo, tb.hi) : shapesMeet(f, g))) return;
             TriggerPair p;
             bool cFirst = c.serial < t->serial;
             p.a = cFirst ? c.serial : t->serial;

@@ -181,6 +181,10 @@ struct World : b2ContactListener, b2ContactFilter {
         b2AABB box;
         ColliderRecord* record = nullptr;
         std::size_t fixture = 0;  // in the record's fixtures
+        // The shape's corners, when it is a box that is not turned (uprightBox): a standing
+        // trigger's shape is worked out once, not for every walker that comes near.
+        bool upright = false;
+        b2Vec2 lo{0, 0}, hi{0, 0};
     };
     std::vector<TriggerBox> triggerBoxes;      // narrow ones, by their left side
     std::vector<TriggerBox> wideTriggerBoxes;  // the few wider than a screen (a camera's bounds)

@@ -77,22 +77,6 @@ template <class F> void sendToSide(const ContactSide& side, F&& f, std::uint8_t 
     if (side.bodyObject && side.bodyObject != side.object) sendTo(side.bodyObject, callback, f);
 }
 
-/// sendTo for trigger stays, from the places of the components that hear them, remembered for
-/// the object as the tree is now (World::sendStays). Index loop, as in sendTo.
-template <class F> void sendStayTo(GameObject& object, const StayListeners& remembered, F&& f) {
-    if (remembered.tooMany) return sendTo(&object, kTriggerStayCallback, f);
-    std::uint64_t version = remembered.treeVersion;
-    for (std::uint32_t k = 0; k < remembered.count; ++k) {
-        std::uint32_t at = remembered.at[k];
-        Component& c = object.component(at);
-        if (!c.isActiveAndEnabled()) continue;
-        f(c);
-        // A callback that changed the tree (added a component, say) leaves the rest to the
-        // walk, as the object's components are now.
-        if (!remembered.holdsFor(object, version)) return sendTo(&object, kTriggerStayCallback, f, at + 1);
-    }
-}
-
 /// b2TestOverlap for two boxes that are not turned (shapes closer than their skins count), by
 /// their corners.
 bool uprightBoxesMeet(const b2Vec2& alo, const b2Vec2& ahi, const b2Vec2& blo, const b2Vec2& bhi) {
@@ -224,9 +208,7 @@ bool physics_detail::World::pairMeets(const ColliderRecord& a, const ColliderRec
     return layers.collide(a.layer, b.layer);
 }
 
-bool physics_detail::World::pairActive(std::uint64_t a, std::uint64_t b) const {
-    // Pairs only end between two updates: while none did, every pair of the last one lasts.
-    if (pairsEnded == pairsEndedAtUpdate) return true;
+bool physics_detail::World::pairKept(std::uint64_t a, std::uint64_t b) const {
     TriggerPair key;
     key.a = std::min(a, b);
     key.b = std::max(a, b);
@@ -405,20 +387,21 @@ void physics_detail::World::endTriggerPairs(const ColliderRecord& c, bool onlyBr
     });
 }
 
-bool physics_detail::World::sendStays(const ContactSide& self, Collider& other) {
-    ColliderRecord& r = *self.collider->record_;
-    bool heard = false;
-    auto sendToObject = [&](GameObject* object, StayListeners& remembered) {
-        if (!object->activeInHierarchy()) return;
-        std::uint64_t version = engine.hierarchyVersion();
-        if (!remembered.holdsFor(*object, version)) remembered.gather(*object, version);
-        if (remembered.count == 0 && !remembered.tooMany) return;
-        heard = true;
-        sendStayTo(*object, remembered, [&](Component& c) { c.onTriggerStay(other); });
-    };
-    sendToObject(self.object, r.objectStays);
-    if (self.bodyObject && self.bodyObject != self.object) sendToObject(self.bodyObject, r.bodyObjectStays);
-    return heard;
+void physics_detail::World::sendStays(GameObject& object, const StayListeners& remembered, Collider& other) {
+    auto stay = [&](Component& c) { c.onTriggerStay(other); };
+    if (remembered.tooMany) return sendTo(&object, kTriggerStayCallback, stay);
+    // As sendTo's walk would, but over the places remembered (a component that is not active
+    // and enabled, its object's among them, is passed over).
+    std::uint64_t version = remembered.treeVersion;
+    for (std::uint32_t k = 0; k < remembered.count; ++k) {
+        std::uint32_t at = remembered.at[k];
+        Component& c = object.component(at);
+        if (!c.isActiveAndEnabled()) continue;
+        c.onTriggerStay(other);
+        // A callback that changed the tree (added a component, say) leaves the rest to the
+        // walk, as the object's components are now.
+        if (!remembered.holdsFor(object, version)) return sendTo(&object, kTriggerStayCallback, stay, at + 1);
+    }
 }
 
 void physics_detail::World::deliver(const TriggerEvent& e) {

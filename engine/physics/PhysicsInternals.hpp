@@ -8,6 +8,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsLayers.hpp"
@@ -322,13 +323,37 @@ struct World : b2ContactListener, b2ContactFilter {
     void flushImmediate();
     void deliver(const SolidEvent& e);
     void deliver(const TriggerEvent& e);
-    /// Sends a trigger stay to the components of a side (alive) that hear it, through the
-    /// listeners remembered with its record; true if the side had any.
-    bool sendStays(const ContactSide& self, Collider& other);
+    /// Sends a trigger stay to the components of a side (alive) that hear it; false if it has
+    /// none. Stays come every step for every pair, and most sides have none: the listeners
+    /// remembered with the record tell that at a glance.
+    bool sendStays(const ContactSide& self, Collider& other) {
+        ColliderRecord& r = *self.collider->record_;
+        bool heard = false;
+        if (hearsStays(*self.object, r.objectStays)) {
+            sendStays(*self.object, r.objectStays, other);
+            heard = true;
+        }
+        if (self.bodyObject && self.bodyObject != self.object && hearsStays(*self.bodyObject, r.bodyObjectStays)) {
+            sendStays(*self.bodyObject, r.bodyObjectStays, other);
+            heard = true;
+        }
+        return heard;
+    }
+    /// Makes the listeners remembered for an object current; true if there are any.
+    bool hearsStays(const GameObject& object, StayListeners& remembered) {
+        std::uint64_t version = engine.hierarchyVersion();
+        if (!remembered.holdsFor(object, version)) remembered.gather(object, version);
+        return remembered.count > 0 || remembered.tooMany;
+    }
+    void sendStays(GameObject& object, const StayListeners& remembered, Collider& other);
     void deliverAll(std::vector<TriggerEvent>& events);
     void queueSolid(b2Contact* contact, bool begin);
     bool alive(const ContactSide& s) const;
-    bool pairActive(std::uint64_t a, std::uint64_t b) const;
+    bool pairActive(std::uint64_t a, std::uint64_t b) const {
+        // Pairs only end between two updates: while none did, every pair of the last one lasts.
+        return pairsEnded == pairsEndedAtUpdate || pairKept(a, b);
+    }
+    bool pairKept(std::uint64_t a, std::uint64_t b) const;  // in triggerPairs
     bool pairMeets(const ColliderRecord& a, const ColliderRecord& b) const;
 
     static ColliderRecord* recordOf(b2Fixture* f) {

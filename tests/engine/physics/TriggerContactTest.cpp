@@ -115,6 +115,66 @@ TEST(TriggerContacts, ChildColliderContactsReachTheParentBodysObject) {
     EXPECT_EQ(reachLog.events.back(), "exit Guard");
 }
 
+// Writes its name into a shared list at each stay; `onStay` may change the scene meanwhile.
+struct StayHeard : Component {
+    std::string name;
+    Events* heard = nullptr;
+    std::function<void(StayHeard&)> onStay;
+    void onTriggerStay(Collider&) override {
+        heard->push_back(name);
+        if (onStay) onStay(*this);
+    }
+};
+struct HearsNothing : Component {};
+
+TEST(TriggerContacts, StaysReachTheListenersTheObjectsHaveNow) {
+    // Whoever hears stays is found once and remembered while the scene's objects keep their
+    // components: a listener added, switched off or removed, or added by a stay itself, is heard
+    // (or not) from that step on, on the collider's object and on its body's object alike.
+    TestEngine t;
+    Events heard;
+    auto listener = [&](GameObject& o, const char* name) -> StayHeard& {
+        auto& l = o.addComponent<StayHeard>();
+        l.name = name;
+        l.heard = &heard;
+        return l;
+    };
+    BoxCollider2D& zone = box(t, "Zone", {0, 0}, {2, 2}, true);
+    GameObject& walker = t->createObject("Walker");
+    body(walker, BodyType::Kinematic);
+    box(t, "Feet", {0, 0}, {1, 1}, false, &walker);  // its body is the walker's
+    zone.gameObject().addComponent<HearsNothing>();
+    StayHeard& first = listener(zone.gameObject(), "first");
+    auto stepHears = [&](const Events& expected) {
+        heard.clear();
+        step(t);
+        EXPECT_EQ(heard, expected);
+    };
+    stepHears({"first"});
+    stepHears({"first"});
+    walker.addComponent<HearsNothing>();
+    StayHeard& second = listener(zone.gameObject(), "second");
+    listener(walker, "walker");
+    stepHears({"first", "second", "walker"});
+    first.setEnabled(false);
+    stepHears({"second", "walker"});
+    t->destroy(second);
+    stepHears({"walker"});
+    first.setEnabled(true);
+    // A stay that adds a listener to its own object: the newcomer hears in the same step.
+    first.onStay = [&](StayHeard& self) {
+        self.onStay = nullptr;
+        listener(self.gameObject(), "newcomer");
+    };
+    stepHears({"first", "newcomer", "walker"});
+    stepHears({"first", "newcomer", "walker"});
+    // More listeners on an object than are remembered by their places.
+    for (const char* name : {"third", "fourth", "fifth", "sixth"}) listener(zone.gameObject(), name);
+    stepHears({"first", "newcomer", "third", "fourth", "fifth", "sixth", "walker"});
+    walker.setActive(false);
+    stepHears({});
+}
+
 TEST(TriggerContacts, KinematicPlayerMovedByItsTransformMeetsStaticTriggers) {
     TestEngine t;
     BoxCollider2D& player = box(t, "Player", {-3, 0});

@@ -263,28 +263,54 @@ void physics_detail::World::gatherTriggerBoxes() {
     });
     triggerBoxesStale = false;
     triggerBoxesStep = stepIndex;
+    ++triggerBoxesGathering;
+}
+
+void physics_detail::World::gatherTriggersNear(ColliderRecord& c, const b2AABB& whole) {
+    c.nearBox.lowerBound = whole.lowerBound - b2Vec2(kNearMargin, kNearMargin);
+    c.nearBox.upperBound = whole.upperBound + b2Vec2(kNearMargin, kNearMargin);
+    c.nearGathering = triggerBoxesGathering;
+    c.nearTriggers.clear();
+    const b2AABB& near = c.nearBox;
+    for (const TriggerBox& tb : wideTriggerBoxes)
+        if (b2TestOverlap(near, tb.box)) c.nearTriggers.push_back(&tb);
+    // The narrow boxes that may reach it from the left start no further left than the widest of
+    // them (and a unit more, for rounding); those that start right of it are past.
+    float from = near.lowerBound.x - widestTriggerBox - 1.0f;
+    auto it = std::lower_bound(triggerBoxes.begin(), triggerBoxes.end(), from,
+                               [](const TriggerBox& tb, float x) { return tb.box.lowerBound.x < x; });
+    for (; it != triggerBoxes.end() && it->box.lowerBound.x <= near.upperBound.x; ++it)
+        if (b2TestOverlap(near, it->box)) c.nearTriggers.push_back(&*it);
 }
 
 void physics_detail::World::findPairsWithTriggers(ColliderRecord& c) {
-    // Box by box: a collider has one box or a few, and most triggers are nowhere near it, which
-    // the comparison of two boxes tells. A pair found through two boxes is kept once (the caller
-    // sorts and drops the repeats).
+    if (c.fixtures.empty()) return;
+    // A walker moves a little each step: the triggers near it are looked for again only once it
+    // left the neighbourhood they were gathered for, or the triggers' boxes were.
+    b2AABB whole = c.fixtures[0]->GetAABB(0);
+    for (b2Fixture* f : c.fixtures) whole.Combine(f->GetAABB(0));
+    const b2AABB& near = c.nearBox;
+    bool inside = near.lowerBound.x <= whole.lowerBound.x && near.lowerBound.y <= whole.lowerBound.y &&
+                  whole.upperBound.x <= near.upperBound.x && whole.upperBound.y <= near.upperBound.y;
+    if (c.nearGathering != triggerBoxesGathering || !inside) gatherTriggersNear(c, whole);
+    // Box by box: a collider has one box or a few. A pair found through two boxes is kept once
+    // (the caller sorts and drops the repeats).
     for (b2Fixture* f : c.fixtures) {
         const b2AABB& box = f->GetAABB(0);
         // This box's own corners, worked out at the first trigger it comes near.
         enum class Shape { Unknown, Upright, Turned } shape = Shape::Unknown;
         b2Vec2 lo, hi;
-        auto meet = [&](const TriggerBox& tb) {
-            if (!b2TestOverlap(box, tb.box)) return;
-            ColliderRecord* t = tb.record;
+        for (const TriggerBox* tb : c.nearTriggers) {
+            if (!b2TestOverlap(box, tb->box)) continue;
+            ColliderRecord* t = tb->record;
             // A trigger that moved looks around itself, and finds this one then.
-            if (t->changedStep == stepIndex || t == &c || !t->trigger || tb.fixture >= t->fixtures.size()) return;
-            b2Fixture* g = t->fixtures[tb.fixture];
-            if (!b2TestOverlap(box, g->GetAABB(0)) || !pairMeets(c, *t)) return;
+            if (t->changedStep == stepIndex || t == &c || !t->trigger || tb->fixture >= t->fixtures.size()) continue;
+            b2Fixture* g = t->fixtures[tb->fixture];
+            if (!b2TestOverlap(box, g->GetAABB(0)) || !pairMeets(c, *t)) continue;
             // The trigger stood still since its box was gathered: its corners there are its own.
             if (shape == Shape::Unknown) shape = physics_detail::uprightBox(*f, lo, hi) ? Shape::Upright : Shape::Turned;
-            bool upright = shape == Shape::Upright && tb.upright;
-            if (!(upright ? uprightBoxesMeet(lo, hi, tb.lo, tb.hi) : shapesMeet(f, g))) return;
+            bool upright = shape == Shape::Upright && tb->upright;
+            if (!(upright ? uprightBoxesMeet(lo, hi, tb->lo, tb->hi) : shapesMeet(f, g))) continue;
             TriggerPair p;
             bool cFirst = c.serial < t->serial;
             p.a = cFirst ? c.serial : t->serial;
@@ -292,14 +318,7 @@ void physics_detail::World::findPairsWithTriggers(ColliderRecord& c) {
             p.ra = cFirst ? &c : t;
             p.rb = cFirst ? t : &c;
             scratchPairs.push_back(p);
-        };
-        for (const TriggerBox& tb : wideTriggerBoxes) meet(tb);
-        // The narrow boxes that may reach this one from the left start no further left than the
-        // widest of them (and a unit more, for rounding); those that start right of it are past.
-        float from = box.lowerBound.x - widestTriggerBox - 1.0f;
-        auto it = std::lower_bound(triggerBoxes.begin(), triggerBoxes.end(), from,
-                                   [](const TriggerBox& tb, float x) { return tb.box.lowerBound.x < x; });
-        for (; it != triggerBoxes.end() && it->box.lowerBound.x <= box.upperBound.x; ++it) meet(*it);
+        }
     }
 }
 

@@ -20,6 +20,18 @@ namespace engine::physics_detail {
 struct BodyRecord;
 
 struct World;
+struct ColliderRecord;
+
+/// A box of a trigger as it stood when the boxes were last gathered (World::triggerBoxes).
+struct TriggerBox {
+    b2AABB box;
+    ColliderRecord* record = nullptr;
+    std::size_t fixture = 0;  // in the record's fixtures
+    // The shape's corners, when it is a box that is not turned (uprightBox): a standing
+    // trigger's shape is worked out once, not for every walker that comes near.
+    bool upright = false;
+    b2Vec2 lo{0, 0}, hi{0, 0};
+};
 
 /// The components of an object that hear trigger stays, by their places among its components,
 /// as of one version of the scene's tree (which changes with every component added or removed).
@@ -52,8 +64,13 @@ struct ColliderRecord final : TransformWatcher {
     unsigned version = 0;  // transform version, for colliders on a child of the body's object
     std::size_t index = 0;  // in World::colliders
     bool boxRefused = false;  // a box was left out as beyond the limits (said once in the log)
-    // Trigger stays: who hears them on its object and on its body's object (Contacts.cpp).
+    // The trigger pass (Contacts.cpp): who hears stays on its object and on its body's object;
+    // the standing triggers' boxes that meet `nearBox` (its box with a margin), as gathered in
+    // World::triggerBoxesGathering `nearGathering`.
     StayListeners objectStays, bodyObjectStays;
+    b2AABB nearBox{};
+    std::uint64_t nearGathering = 0;
+    std::vector<const TriggerBox*> nearTriggers;
     // Syncing: a collider below its body's object watches its own transform, and a move makes
     // its body look at it in the next sync.
     World* world = nullptr;
@@ -173,26 +190,21 @@ struct World : b2ContactListener, b2ContactFilter {
     /// triggerList is gathered again only after a trigger came or went (a removal sets this; a
     /// collider that became or stopped being a trigger, or came, was marked changed).
     bool triggerListStale = true;
-    /// A box of a trigger as it stood when the boxes were last gathered. Triggers mostly stand
+    /// The boxes of the triggers as they stood when last gathered. Triggers mostly stand
     /// still while a walker or a shot moves among them: those are held against these flat lists,
     /// gathered again only after a trigger moved, came, went or changed. A hit is confirmed
     /// against the record's live fixture, so a box left over from before finds nothing wrong
     /// (records are kept for reuse, never freed while the world is).
-    struct TriggerBox {
-        b2AABB box;
-        ColliderRecord* record = nullptr;
-        std::size_t fixture = 0;  // in the record's fixtures
-        // The shape's corners, when it is a box that is not turned (uprightBox): a standing
-        // trigger's shape is worked out once, not for every walker that comes near.
-        bool upright = false;
-        b2Vec2 lo{0, 0}, hi{0, 0};
-    };
     std::vector<TriggerBox> triggerBoxes;      // narrow ones, by their left side
     std::vector<TriggerBox> wideTriggerBoxes;  // the few wider than a screen (a camera's bounds)
     static constexpr float kWideTriggerBox = 16;
     float widestTriggerBox = 0;  // of the narrow ones
     bool triggerBoxesStale = true;
     std::uint64_t triggerBoxesStep = 0;  // the step they were gathered in
+    std::uint64_t triggerBoxesGathering = 0;  // how many times they were
+    /// How far round a moving collider the triggers near it are gathered (ColliderRecord::nearBox).
+    static constexpr float kNearMargin = 0.5f;
+    void gatherTriggersNear(ColliderRecord& c, const b2AABB& whole);
     std::vector<ColliderRecord*> movedTriggers;  // triggers that moved since, in the last step
     void gatherTriggerBoxes();
     /// Trigger pairs ended since the start of the program (endTriggerPairs), and as of the last

@@ -36,15 +36,17 @@ void StayListeners::gather(const GameObject& o, std::uint64_t version) {
     }
 }
 
-ContactSide sideOf(const ColliderRecord& r) {
+ContactSide sideOf(const ColliderRecord& r, bool withVelocity) {
     ContactSide s;
     s.collider = r.collider;
     s.object = r.object;
     s.serial = r.serial;
     if (r.body) {
         if (r.body->object != r.object) s.bodyObject = r.body->object;
-        b2Vec2 v = r.body->body->GetLinearVelocity();
-        s.velocity = {v.x, v.y};
+        if (withVelocity) {
+            b2Vec2 v = r.body->body->GetLinearVelocity();
+            s.velocity = {v.x, v.y};
+        }
     }
     return s;
 }
@@ -376,7 +378,7 @@ void physics_detail::World::updateTriggerPairs() {
     triggerEvents.clear();
     scratchEnters.clear();
     auto event = [](TriggerKind k, const TriggerPair& p) {
-        return TriggerEvent{k, physics_detail::sideOf(*p.ra), physics_detail::sideOf(*p.rb)};
+        return TriggerEvent{k, physics_detail::sideOf(*p.ra, false), physics_detail::sideOf(*p.rb, false)};
     };
     // Exits first, then begins, each in pair order.
     std::size_t i = 0, j = 0;
@@ -401,7 +403,7 @@ void physics_detail::World::endTriggerPairs(const ColliderRecord& c, bool onlyBr
         if (p.ra != &c && p.rb != &c) return false;
         if (onlyBroken && pairMeets(*p.ra, *p.rb)) return false;
         ++pairsEnded;
-        out.push_back({TriggerKind::Exit, physics_detail::sideOf(*p.ra), physics_detail::sideOf(*p.rb)});
+        out.push_back({TriggerKind::Exit, physics_detail::sideOf(*p.ra, false), physics_detail::sideOf(*p.rb, false)});
         return true;
     });
 }

@@ -138,7 +138,8 @@ struct TriggerEvent {
     ContactSide a, b;
 };
 
-ContactSide sideOf(const ColliderRecord& r);
+/// The side as it is now; `withVelocity` for solid contacts (trigger contacts have no use for it).
+ContactSide sideOf(const ColliderRecord& r, bool withVelocity = true);
 
 /// The corners of a fixture's box in world space, when neither it nor its body is turned (the
 /// usual case, where two boxes' distance answers an overlap test).

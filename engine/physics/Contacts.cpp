@@ -380,19 +380,22 @@ void physics_detail::World::updateTriggerPairs() {
     auto event = [](TriggerKind k, const TriggerPair& p) {
         return TriggerEvent{k, physics_detail::sideOf(*p.ra, false), physics_detail::sideOf(*p.rb, false)};
     };
-    // Exits first, then begins, each in pair order.
-    std::size_t i = 0, j = 0;
-    while (i < triggerPairs.size() || j < scratchPairs.size()) {
-        if (j == scratchPairs.size() || (i < triggerPairs.size() && triggerPairs[i] < scratchPairs[j])) {
-            triggerEvents.push_back(event(TriggerKind::Exit, triggerPairs[i++]));
-        } else if (i == triggerPairs.size() || scratchPairs[j] < triggerPairs[i]) {
-            scratchEnters.push_back(event(TriggerKind::Enter, scratchPairs[j++]));
-        } else {
-            ++i;
-            ++j;
+    // Exits first, then begins, each in pair order. Most steps keep the very same pairs.
+    if (triggerPairs != scratchPairs) {
+        auto was = triggerPairs.cbegin(), wasEnd = triggerPairs.cend();
+        auto now = scratchPairs.cbegin(), nowEnd = scratchPairs.cend();
+        while (was != wasEnd || now != nowEnd) {
+            if (now == nowEnd || (was != wasEnd && *was < *now)) {
+                triggerEvents.push_back(event(TriggerKind::Exit, *was++));
+            } else if (was == wasEnd || *now < *was) {
+                scratchEnters.push_back(event(TriggerKind::Enter, *now++));
+            } else {
+                ++was;
+                ++now;
+            }
         }
+        triggerEvents.insert(triggerEvents.end(), scratchEnters.begin(), scratchEnters.end());
     }
-    triggerEvents.insert(triggerEvents.end(), scratchEnters.begin(), scratchEnters.end());
     for (const TriggerPair& p : scratchPairs) triggerEvents.push_back(event(TriggerKind::Stay, p));
     triggerPairs.swap(scratchPairs);
     pairsEndedAtUpdate = pairsEnded;

@@ -72,8 +72,9 @@ void EnemyController::start() {
 }
 
 void EnemyController::update() {
-    patrol();
-    detectPlayer();
+    // The guard's place is read once and handed on, as each step leaves it.
+    engine::Vec2 at = patrol(position());
+    detectPlayer(at);
     FollowPlayer();
 }
 
@@ -104,20 +105,23 @@ engine::Vec2 EnemyController::moveTowards(engine::Vec2 from, engine::Vec2 target
 
 // --- patrol ---
 
-void EnemyController::patrol() {
-    if (detected || !isAlive || isAttacking || isHacked() || !canPatrol || dialogueRunning()) return;
+engine::Vec2 EnemyController::patrol(engine::Vec2 at) {
+    if (detected || !isAlive || isAttacking || isHacked() || !canPatrol || dialogueRunning()) return at;
     if (anim) anim->setBool(kWalking, true);
-    engine::Vec2 at = position();
     // The walk target is always 5 units out; where the guard pauses is `distanceOfPatrol`.
-    if (facingRight) {
-        float x = moveTowards(at, {initialPosition.x + 5, at.y}).x;
-        if (x == initialPosition.x + distanceOfPatrol) pauseAtEnd(false);
-        else if (x > initialPosition.x + 5) flip(false);
-    } else {
-        float x = moveTowards(at, {initialPosition.x - 5, at.y}).x;
-        if (x == initialPosition.x - distanceOfPatrol) pauseAtEnd(true);
-        else if (x < initialPosition.x - 5) flip(true);
+    engine::Vec2 after = moveTowards(at, {initialPosition.x + (facingRight ? 5.0f : -5.0f), at.y});
+    float x = after.x;
+    bool turn = facingRight ? x > initialPosition.x + 5 : x < initialPosition.x - 5;
+    // A turn writes the transform (a pause of no length turns at once): the place is read again.
+    if (x == initialPosition.x + (facingRight ? distanceOfPatrol : -distanceOfPatrol)) {
+        pauseAtEnd(!facingRight);
+        return position();
     }
+    if (turn) {
+        flip(!facingRight);
+        return position();
+    }
+    return after;
 }
 
 void EnemyController::pauseAtEnd(bool toRight) {
@@ -141,7 +145,7 @@ engine::Routine EnemyController::waitToContinue(float time, bool toRight) {
 
 // --- noticing the player ---
 
-void EnemyController::detectPlayer() {
+void EnemyController::detectPlayer(engine::Vec2 at) {
     bool inTransition = game && game->SceneManagement && game->SceneManagement->isInTransition;
     bool hiding = game && game->isPlayerHiding();
     if (isHacked() || playerDead() || inTransition || hiding || dialogueRunning() || !game || !game->player) {
@@ -150,13 +154,12 @@ void EnemyController::detectPlayer() {
         return;
     }
     engine::Vec2 player = playerPosition();
-    engine::Vec2 at = position();
     distanceToPlayer = engine::distance(at, player);
     if (distanceToPlayer <= distanceToDetectPlayer) {
         // Standing or walking, the player is seen only in front; a running player is heard.
         bool runningPast = game->isPlayerMoving() && game->isPlayerInRunningMode();
         if (runningPast) {
-            startRoutine(activateWarningSimbol(1));
+            warn();
             detected = true;
             return;
         }
@@ -172,8 +175,14 @@ void EnemyController::detectPlayer() {
 
 void EnemyController::notice() {
     detected = true;
-    startRoutine(activateWarningSimbol(1));
+    warn();
     checkFlip();
+}
+
+void EnemyController::warn() {
+    // Asked every frame the player stays in sight: a symbol already up needs no routine that
+    // would only see it is up.
+    if (!CoroutineWarningIsRunning) startRoutine(activateWarningSimbol(1));
 }
 
 engine::Routine EnemyController::activateWarningSimbol(float time) {

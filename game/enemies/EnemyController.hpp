@@ -66,8 +66,10 @@ public:
     /// Switched off, its routines end: a pause under way with them.
     void onDisable() override { pausing_ = false; }
 
-    void patrol();
-    void detectPlayer();
+    /// One frame of the round from `at`, the guard's place; returns its place after it.
+    engine::Vec2 patrol(engine::Vec2 at);
+    /// Notices the player from `at`, the guard's place.
+    void detectPlayer(engine::Vec2 at);
     void FollowPlayer();
     engine::Routine activateWarningSimbol(float time);
     engine::Routine waitToContinue(float time, bool toRight);
@@ -96,6 +98,8 @@ private:
     /// after the step.
     engine::Vec2 moveTowards(engine::Vec2 from, engine::Vec2 target);
     void notice();
+    /// Shows the warning symbol for a second, unless it is up.
+    void warn();
     void pauseAtEnd(bool toRight);
     bool pausing_ = false;
 };

@@ -68,7 +68,8 @@ void AudioService::scan() {
     std::sort(files.begin(), files.end());  // the same clip wins a name clash on every machine
     for (auto& f : files) {
         std::string name = f.stem().string();
-        std::string rel = std::filesystem::relative(f, root, ec).generic_string();
+        // Found under the root by the walk: the relative path is read off its name, no disk lookups.
+        std::string rel = f.lexically_relative(root).generic_string();
         if (auto it = clips_.find(name); it != clips_.end()) {
             engine_.log().warning("sound clips: \"" + name + "\" is both " + it->second.clip.contentPath + " and " +
                                   rel + "; the first is used");

@@ -376,6 +376,39 @@ bool ScriptRunner::compareExpected(Checked& k, const ScriptCommand& c, const Val
     return compareParsed(seen, k.op, k.wanted, error);
 }
 
+Value ScriptRunner::readExpected(Checked& k, const ScriptCommand& c, Missing& missing) {
+    // Returned whole, so that the value read is built where the check keeps it.
+    if (k.reads == Checked::Reads::Transform) {
+        GameObject* o = lookedUp(k, c.args[0]);
+        if (!o) {
+            missing = Missing::Object;
+            return {};
+        }
+        return readTransform(o->transform(), k.transformField);
+    }
+    Component* comp = nullptr;
+    if (k.reads == Checked::Reads::FirstCarrier) {
+        comp = engine_.findFirstByTypeName(c.args[1]);
+        if (!comp) {
+            missing = Missing::Carrier;
+            return {};
+        }
+    } else {
+        GameObject* o = lookedUp(k, c.args[0]);
+        if (!o) {
+            missing = Missing::Object;
+            return {};
+        }
+        comp = lookedUpComponent(k, *o, c.args[1]);
+        if (!comp) {
+            missing = Missing::Component;
+            return {};
+        }
+    }
+    const FieldInfo* f = lookedUpField(k, *comp, c.args[2]);
+    return f ? f->read(*comp) : Value{};
+}
+
 bool ScriptRunner::check(const ScriptCommand& c, std::string* seenOut) {
     // What was seen is told only when asked: an expectation waited for is checked every frame.
     using K = ScriptCommand::Kind;
@@ -398,35 +431,15 @@ bool ScriptRunner::check(const ScriptCommand& c, std::string* seenOut) {
             return o->activeInHierarchy() == want;
         }
         case K::Expect: {
-            Component* comp = nullptr;
-            Value v;
-            if (k.reads == Checked::Reads::Transform) {
-                GameObject* o = lookedUp(k, c.args[0]);
-                if (!o) {
-                    if (seenOut) *seenOut = "no object at that path";
-                    return false;
-                }
-                v = readTransform(o->transform(), k.transformField);
-            } else if (k.reads == Checked::Reads::FirstCarrier) {
-                comp = engine_.findFirstByTypeName(c.args[1]);
-                if (!comp) {
-                    if (seenOut) *seenOut = "no active object carries " + c.args[1];
-                    return false;
-                }
-            } else {
-                GameObject* o = lookedUp(k, c.args[0]);
-                if (!o) {
-                    if (seenOut) *seenOut = "no object at that path";
-                    return false;
-                }
-                comp = lookedUpComponent(k, *o, c.args[1]);
-                if (!comp) {
-                    if (seenOut) *seenOut = "the object has no " + c.args[1];
-                    return false;
-                }
+            Missing missing = Missing::Nothing;
+            const Value v = readExpected(k, c, missing);
+            if (missing != Missing::Nothing) {
+                if (seenOut)
+                    *seenOut = missing == Missing::Object      ? std::string("no object at that path")
+                               : missing == Missing::Carrier   ? "no active object carries " + c.args[1]
+                                                               : "the object has no " + c.args[1];
+                return false;
             }
-            if (comp)
-                if (const FieldInfo* f = lookedUpField(k, *comp, c.args[2])) v = f->read(*comp);
             std::string error;
             bool ok = compareExpected(k, c, v, error);
             if (seenOut) *seenOut = "saw " + toString(v) + (error.empty() ? "" : " (" + error + ")");

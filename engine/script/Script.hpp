@@ -124,6 +124,9 @@ private:
     bool logHolds(Checked& k, const std::string& text);
     /// The field an expectation reads on that component, kept like the component.
     const FieldInfo* lookedUpField(Checked& k, const Component& component, const std::string& name);
+    /// What an expect command reads now; `missing` says what was not there to read it from.
+    enum class Missing { Nothing, Object, Carrier, Component };
+    Value readExpected(Checked& k, const ScriptCommand& c, Missing& missing);
     /// Compares what an expectation saw with its written value, read once per kind seen.
     bool compareExpected(Checked& k, const ScriptCommand& c, const Value& seen, std::string& error);
     void queuePointer(InputEvent::Kind kind, Vec2 screen);

@@ -209,6 +209,7 @@ void physics_detail::World::destroyBody(BodyRecord& b) {
     }
     b.object->transform().removeWatcher(b);
     forgetMoved(b);
+    forgetParked(b);
     stopTracking(b);
     if (b.rigidbody) b.rigidbody->body_ = nullptr;
     swapRemove(bodies, b, spareBodies);

@@ -222,7 +222,8 @@ void physics_detail::World::findTriggerPairs(ColliderRecord& t, bool onlyChanged
     collect.out = &scratchFixtures;
     for (b2Fixture* f : t.fixtures) {
         scratchFixtures.clear();
-        world.QueryAABB(&collect, f->GetAABB(0));
+        b2AABB box = fixtureBox(*f);
+        queryAABB(collect, box);
         for (b2Fixture* g : scratchFixtures) {
             ColliderRecord& o = *recordOf(g);
             if (&o == &t || (!t.trigger && !o.trigger)) continue;
@@ -230,7 +231,7 @@ void physics_detail::World::findTriggerPairs(ColliderRecord& t, bool onlyChanged
             // Only triggers look around themselves in the tree (see updateTriggerPairs).
             bool otherLooks = o.trigger && (!onlyChanged || o.changedStep == stepIndex);
             if (otherLooks && o.serial < t.serial) continue;
-            if (!pairMeets(t, o) || !b2TestOverlap(f->GetAABB(0), g->GetAABB(0))) continue;
+            if (!pairMeets(t, o) || !b2TestOverlap(box, fixtureBox(*g))) continue;
             if (!shapesOverlap(f, g)) continue;
             TriggerPair p;
             bool tFirst = t.serial < o.serial;
@@ -249,7 +250,7 @@ void physics_detail::World::gatherTriggerBoxes() {
     widestTriggerBox = 0;
     for (ColliderRecord* t : triggerList)
         for (std::size_t i = 0; i < t->fixtures.size(); ++i) {
-            const b2AABB& box = t->fixtures[i]->GetAABB(0);
+            b2AABB box = fixtureBox(*t->fixtures[i]);
             float width = box.upperBound.x - box.lowerBound.x;
             TriggerBox tb{box, t, i};
             tb.upright = physics_detail::uprightBox(*t->fixtures[i], tb.lo, tb.hi);
@@ -289,8 +290,8 @@ void physics_detail::World::findPairsWithTriggers(ColliderRecord& c) {
     if (c.fixtures.empty()) return;
     // A walker moves a little each step: the triggers near it are looked for again only once it
     // left the neighbourhood they were gathered for, or the triggers' boxes were.
-    b2AABB whole = c.fixtures[0]->GetAABB(0);
-    for (b2Fixture* f : c.fixtures) whole.Combine(f->GetAABB(0));
+    b2AABB whole = fixtureBox(*c.fixtures[0]);
+    for (b2Fixture* f : c.fixtures) whole.Combine(fixtureBox(*f));
     const b2AABB& near = c.nearBox;
     bool inside = near.lowerBound.x <= whole.lowerBound.x && near.lowerBound.y <= whole.lowerBound.y &&
                   whole.upperBound.x <= near.upperBound.x && whole.upperBound.y <= near.upperBound.y;
@@ -298,7 +299,7 @@ void physics_detail::World::findPairsWithTriggers(ColliderRecord& c) {
     // Box by box: a collider has one box or a few. A pair found through two boxes is kept once
     // (the caller sorts and drops the repeats).
     for (b2Fixture* f : c.fixtures) {
-        const b2AABB& box = f->GetAABB(0);
+        b2AABB box = fixtureBox(*f);
         // This box's own corners, worked out at the first trigger it comes near.
         enum class Shape { Unknown, Upright, Turned } shape = Shape::Unknown;
         b2Vec2 lo, hi;
@@ -308,7 +309,7 @@ void physics_detail::World::findPairsWithTriggers(ColliderRecord& c) {
             // A trigger that moved looks around itself, and finds this one then.
             if (t->changedStep == stepIndex || t == &c || !t->trigger || tb->fixture >= t->fixtures.size()) continue;
             b2Fixture* g = t->fixtures[tb->fixture];
-            if (!b2TestOverlap(box, g->GetAABB(0)) || !pairMeets(c, *t)) continue;
+            if (!b2TestOverlap(box, fixtureBox(*g)) || !pairMeets(c, *t)) continue;
             // The trigger stood still since its box was gathered: its corners there are its own.
             if (shape == Shape::Unknown) shape = physics_detail::uprightBox(*f, lo, hi) ? Shape::Upright : Shape::Turned;
             bool upright = shape == Shape::Upright && tb->upright;

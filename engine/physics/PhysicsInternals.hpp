@@ -101,6 +101,10 @@ struct BodyRecord final : TransformWatcher {
     bool reparented = false;  // its object moved to another parent since the last sync
     static constexpr std::size_t kNotMoving = ~std::size_t(0);
     std::size_t movingIndex = kNotMoving;
+    // Parking: a kinematic body at rest in a world without dynamic bodies leaves Box2D's
+    // broad phase (World::parkedBodies).
+    bool parked = false;
+    std::size_t parkedIndex = 0;
     void transformMoved(bool reparented) override;
 };
 
@@ -303,6 +307,25 @@ struct World : b2ContactListener, b2ContactFilter {
     std::vector<BodyRecord*> movingBodies;  // the dynamic and kinematic ones, in no order
     bool kinematicTouchesAnything = false;  // as of the last sync: a dynamic body is in the world
     bool forcesApplied = false;  // since the last step: Box2D's forces to clear after the next
+    /// Kinematic bodies asleep in a world without dynamic bodies are parked: taken out of
+    /// Box2D's broad phase (disabled), since nothing there can touch them. A transform carrying
+    /// one along then costs Box2D a pose, not a re-insertion of its boxes in the tree and a
+    /// search for new pairs every step. Queries and the trigger pass find parked bodies through
+    /// this list; they are put back before a step that could need them.
+    std::vector<BodyRecord*> parkedBodies;
+    void updateParking();
+    void park(BodyRecord& b);
+    void unpark(BodyRecord& b);
+    /// Takes a body off the list (it leaves the world, or goes back into the broad phase).
+    void forgetParked(BodyRecord& b);
+    /// A fixture's box in world space: Box2D's broad-phase box, or worked out for a parked body.
+    static b2AABB fixtureBox(const b2Fixture& f) {
+        return f.GetBody()->IsEnabled() ? f.GetAABB(0) : parkedFixtureBox(f);
+    }
+    static b2AABB parkedFixtureBox(const b2Fixture& f);
+    /// b2World::QueryAABB, with the fixtures of parked bodies near the box, for callbacks that
+    /// take every fixture they are shown (return true).
+    void queryAABB(b2QueryCallback& callback, const b2AABB& box) const;
     /// A collider below its body's object watches its own transform while it hangs there.
     void watchCollider(ColliderRecord& c);
     void unwatchCollider(ColliderRecord& c);

@@ -83,7 +83,7 @@ Collider* PhysicsWorld::pick(Vec2 p, std::uint32_t layerMask) {
     aabb.upperBound = point + b2Vec2(0.001f, 0.001f);
     w.scratchFixtures.clear();
     Collector collect(w.scratchFixtures);
-    w.world.QueryAABB(&collect, aabb);
+    w.queryAABB(collect, aabb);
     Collider* best = nullptr;
     float bestZ = 0;
     for (b2Fixture* f : w.scratchFixtures) {
@@ -171,7 +171,7 @@ void overlapping(physics_detail::World& w, Vec2 center, Vec2 size, std::uint32_t
     b2AABB aabb;
     aabb.lowerBound = query.center - half - skin;
     aabb.upperBound = query.center + half + skin;
-    w.world.QueryAABB(&query, aabb);
+    w.queryAABB(query, aabb);
 }
 }  // namespace
 
@@ -212,7 +212,7 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, st
     aabb.upperBound = o + b2Vec2(0.001f, 0.001f);
     w.scratchFixtures.clear();
     Collector collect(w.scratchFixtures);
-    w.world.QueryAABB(&collect, aabb);
+    w.queryAABB(collect, aabb);
     const ColliderRecord* inside = nullptr;
     for (b2Fixture* f : w.scratchFixtures) {
         const ColliderRecord& r = *physics_detail::World::recordOf(f);
@@ -249,6 +249,18 @@ RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, st
     b2Vec2 end = o + distance * b2Vec2(d.x, d.y);
     if (!((end - o).LengthSquared() > 0)) return hit;  // too short to go anywhere; Box2D asserts on it
     w.world.RayCast(&ray, o, end);
+    // Parked bodies are not in Box2D's tree: their fixtures are asked one by one, as the tree
+    // would have asked them.
+    for (const physics_detail::BodyRecord* b : w.parkedBodies)
+        for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) {
+            b2RayCastInput input;
+            input.p1 = o;
+            input.p2 = end;
+            input.maxFraction = 1;
+            b2RayCastOutput output;
+            if (!f->RayCast(&output, input, 0)) continue;
+            ray.ReportFixture(f, (1.0f - output.fraction) * o + output.fraction * end, output.normal, output.fraction);
+        }
     if (!ray.best) return hit;
     hit.collider = ray.best->collider;
     hit.point = {ray.point.x, ray.point.y};

@@ -75,6 +75,7 @@ void physics_detail::World::syncAll() {
     // to do for a kinematic body that was carried to a new place.
     kinematicTouchesAnything = false;
     for (const BodyRecord* m : movingBodies) kinematicTouchesAnything |= m->body->GetType() == b2_dynamicBody;
+    updateParking();
     // In the order of the world's list: Box2D's results depend on the order in which bodies
     // are moved, and a walk over every body went that way. Nothing below adds or removes
     // bodies; re-attachments wait for the end.
@@ -93,6 +94,66 @@ void physics_detail::World::syncAll() {
         for (ColliderRecord* c : moves) reattach(*c);
     }
     if (!immediateEvents.empty()) flushImmediate();
+}
+
+namespace {
+/// A kinematic body asleep (so at rest) where no dynamic body is: Box2D has nothing to find or
+/// solve for it.
+bool parkable(const b2Body& body, bool kinematicTouchesAnything) {
+    return !kinematicTouchesAnything && body.GetType() == b2_kinematicBody && !body.IsAwake();
+}
+}  // namespace
+
+void physics_detail::World::updateParking() {
+    // First back into the broad phase, what woke or may now be touched (a dynamic body came).
+    // From the end, as unpark moves the last one into the place it frees.
+    for (std::size_t i = parkedBodies.size(); i-- > 0;)
+        if (!parkable(*parkedBodies[i]->body, kinematicTouchesAnything)) unpark(*parkedBodies[i]);
+    if (kinematicTouchesAnything) return;
+    for (BodyRecord* b : movingBodies)
+        if (!b->parked && parkable(*b->body, kinematicTouchesAnything)) park(*b);
+}
+
+void physics_detail::World::park(BodyRecord& b) {
+    b.body->SetEnabled(false);  // its boxes leave the broad phase; the body keeps its pose
+    b.parked = true;
+    b.parkedIndex = parkedBodies.size();
+    parkedBodies.push_back(&b);
+}
+
+void physics_detail::World::unpark(BodyRecord& b) {
+    forgetParked(b);
+    b.body->SetEnabled(true);  // Box2D looks for its pairs in the next step
+}
+
+void physics_detail::World::forgetParked(BodyRecord& b) {
+    if (!b.parked) return;
+    BodyRecord* last = parkedBodies.back();
+    parkedBodies[b.parkedIndex] = last;
+    last->parkedIndex = b.parkedIndex;
+    parkedBodies.pop_back();
+    b.parked = false;
+}
+
+b2AABB physics_detail::World::parkedFixtureBox(const b2Fixture& f) {
+    // What Box2D's own box would be after moving the body there.
+    b2AABB box;
+    f.GetShape()->ComputeAABB(&box, f.GetBody()->GetTransform(), 0);
+    return box;
+}
+
+void physics_detail::World::queryAABB(b2QueryCallback& callback, const b2AABB& box) const {
+    world.QueryAABB(&callback, box);
+    if (parkedBodies.empty()) return;
+    // Held against the box grown by the tree's own margin: the callbacks test the shapes, and
+    // see at least what the tree would have shown them.
+    b2Vec2 margin(b2_aabbExtension, b2_aabbExtension);
+    b2AABB grown;
+    grown.lowerBound = box.lowerBound - margin;
+    grown.upperBound = box.upperBound + margin;
+    for (const BodyRecord* b : parkedBodies)
+        for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
+            if (b2TestOverlap(grown, fixtureBox(*f))) callback.ReportFixture(f);
 }
 
 bool physics_detail::wakesWhenMoved(const b2Body& body, bool kinematicTouchesAnything) {

@@ -5,6 +5,7 @@
 
 #include "PhysicsTestSupport.hpp"
 #include "engine/core/FieldWrite.hpp"
+#include "engine/physics/PhysicsInternals.hpp"
 
 using namespace engine;
 using namespace physics_test;
@@ -195,6 +196,53 @@ TEST(Sync, InALevelOfKinematicBodiesOnlyTheyStillMeetZonesAndADynamicBodyThatCom
         step(t);
     }
     EXPECT_EQ(crateLog.count("hit Guard"), 1);
+}
+
+TEST(Sync, KinematicBodiesLeftOutOfBoxTwoDsTreeAtRestAreStillFoundByQueriesAndMovedByAVelocity) {
+    // With no dynamic body about, kinematic bodies at rest leave Box2D's broad phase: every
+    // query must still see them where their transforms carried them, nearer or farther than
+    // what the tree holds.
+    TestEngine t;
+    auto& w = world(t);
+    BoxCollider2D& wall = box(t, "Wall", {5, 0}, {1, 4});
+    BoxCollider2D& far = box(t, "Far", {14, 0}, {1, 4});
+    BoxCollider2D& guard = box(t, "Guard", {-10, 0}, {1, 2});
+    Rigidbody2D& guardBody = body(guard.gameObject(), BodyType::Kinematic);
+    BoxCollider2D& zone = box(t, "Zone", {-20, 0}, {1, 1}, true);
+    body(zone.gameObject(), BodyType::Kinematic);
+    step(t, 60);  // long enough to fall asleep
+    ASSERT_EQ(w.impl().parkedBodies.size(), 2u);
+
+    guard.transform().setPosition(Vec2{10, 0});
+    zone.transform().setPosition(Vec2{3, 3});
+    EXPECT_EQ(w.pick({10, 0.9f}), &guard);
+    EXPECT_EQ(w.pick({3, 3}), &zone);
+    EXPECT_EQ(w.overlapBoxFirst({10, 0}, {0.2f, 0.2f}, kAllLayers), &guard);
+    std::vector<Collider*> hits;
+    w.overlapBox({5, 2.5f}, {4, 1}, kAllLayers, hits);
+    EXPECT_EQ(hits, (std::vector<Collider*>{&wall, &zone}));
+    w.overlapBox({5, 2.5f}, {4, 1}, kAllLayers, hits, false);
+    EXPECT_EQ(hits, (std::vector<Collider*>{&wall}));
+
+    RaycastHit hit = w.raycast({8, 0}, {1, 0}, 20);  // the guard stands before the far wall
+    EXPECT_EQ(hit.collider, &guard);
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-4);
+    EXPECT_EQ(hit.normal, (Vec2{-1, 0}));
+    EXPECT_EQ(w.raycast({0, 0}, {1, 0}, 20).collider, &wall);  // and behind the near one
+    EXPECT_EQ(w.raycast({0, 3}, {1, 0}, 20, kAllLayers, true).collider, &zone);
+    EXPECT_EQ(w.raycast({10, 0}, {0, 1}, 5).distance, 0);  // from inside
+    EXPECT_EQ(w.raycast({-10, 0}, {0, 1}, 5).collider, nullptr);  // nothing left where it was
+    EXPECT_EQ(w.raycast({12, 0}, {1, 0}, 20).collider, &far);  // past it
+
+    // A velocity sends it moving with Box2D again; stopped, it is left out once asleep.
+    guardBody.setVelocity({5, 0});
+    step(t, 10);
+    EXPECT_NEAR(guard.transform().position().x, 11, 1e-4);
+    EXPECT_EQ(w.impl().parkedBodies.size(), 1u);
+    guardBody.setVelocity({});
+    step(t, 60);
+    EXPECT_EQ(w.impl().parkedBodies.size(), 2u);
+    EXPECT_EQ(w.overlapBoxFirst({11, 0}, {0.2f, 0.2f}, kAllLayers), &guard);
 }
 
 }  // namespace

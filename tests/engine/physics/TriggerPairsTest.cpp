@@ -208,7 +208,7 @@ TEST(TriggerPairs, KeptPairsAgreeWithEveryPairWorkedOutAfresh) {
                 bool meet = false;
                 for (b2Fixture* f : a->fixtures)
                     for (b2Fixture* g : b->fixtures)
-                        meet = meet || (b2TestOverlap(f->GetAABB(0), g->GetAABB(0)) &&
+                        meet = meet || (b2TestOverlap(w.fixtureBox(*f), w.fixtureBox(*g)) &&
                                         b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(),
                                                       g->GetBody()->GetTransform()));
                 if (meet) expected.insert({a->serial, b->serial});

@@ -407,6 +407,7 @@ void physics_detail::World::applyTrigger(ColliderRecord& c) {
         if (f->IsSensor() == c.trigger) continue;
         f->SetSensor(c.trigger);
         f->Refilter();
+        proxiesTouched = true;
         markChanged(c);  // also when its record already said so (a rebuild in place)
     }
     if (c.body) updateMass(*c.body);
@@ -451,6 +452,7 @@ void physics_detail::World::applyBodySettings(BodyRecord& b) {
     if (rb.bodyType != b.type) {
         b.type = rb.bodyType;
         body.SetType(toBox2D(b.type));  // ends the body's solid contacts; they begin again if they still touch
+        proxiesTouched = true;
         body.SetAwake(true);
         trackMoving(b);
         for (ColliderRecord* c : b.colliders) c->onStaticBody = b.type == BodyType::Static;
@@ -515,6 +517,7 @@ void physics_detail::World::setLayer(ColliderRecord& c, int layer) {
     c.layer = layer;
     markChanged(c);
     for (b2Fixture* f : c.fixtures) f->Refilter();
+    proxiesTouched = true;
     if (c.body && c.body->body->GetType() != b2_staticBody) c.body->body->SetAwake(true);
 }
 

@@ -468,7 +468,12 @@ bool physics_detail::World::idleStep(float dt) const {
 void physics_detail::World::step(float dt) {
     syncAll();
     if (!idleStep(dt)) {
-        world.Step(dt, 8, 3);
+        // A quiet step takes no time: Box2D takes in the boxes that came and moved, and has
+        // nothing to solve.
+        bool quiet = quietStep(dt);
+        world.Step(quiet ? 0.0f : dt, 8, 3);
+        if (quiet) ++quietSteps;
+        else proxiesTouched = false;
         // Box2D would clear every body's forces after every step; only a step with a force
         // applied left any to clear.
         if (forcesApplied) {
@@ -476,7 +481,7 @@ void physics_detail::World::step(float dt) {
             forcesApplied = false;
         }
         writeBack();
-        lastBox2DStep = dt;
+        lastBox2DStep = dt;  // a quiet step had the last one's length
     } else {
         ++idleSteps;
     }

@@ -100,6 +100,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     for (auto& c : w.colliders) {
         if (c->layer != a && c->layer != b) continue;
         for (b2Fixture* f : c->fixtures) f->Refilter();
+        w.proxiesTouched = true;
         if (c->body && c->body->body->GetType() != b2_staticBody) c->body->body->SetAwake(true);
         w.markChanged(*c);
         w.endTriggerPairs(*c, true, exits);

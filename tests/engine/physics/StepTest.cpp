@@ -129,4 +129,67 @@ TEST(Step, StepsWhereEverythingSleepsEndAsBoxTwoDsFullStepWould) {
     EXPECT_GT(full.zoneLog->count("stay Crate"), 350);
 }
 
+TEST(Step, StepsOfAWorldWithoutDynamicBodiesEndAsBoxTwoDsFullStepWould) {
+    // Two worlds alike, one of which takes every step in full: guards carried by their
+    // transforms and one sent by a velocity, a layer change (Box2D looks for that box's pairs
+    // only at the end of a full step), and a crate dropped among them later. Bodies, contacts
+    // and events agree step by step, while the other world takes the steps with nothing to
+    // solve with no length.
+    struct Scene {
+        TestEngine t;
+        Rigidbody2D* guard = nullptr;
+        Rigidbody2D* cart = nullptr;
+        Rigidbody2D* crate = nullptr;
+        ContactLog* zoneLog = nullptr;
+        ContactLog* guardLog = nullptr;
+        explicit Scene(bool skip) {
+            world(t).impl().skipIdleSteps = skip;
+            box(t, "Ground", {0, -1}, {40, 1});
+            BoxCollider2D& zone = box(t, "Zone", {0, 0.5f}, {3, 2}, true);
+            zoneLog = &zone.gameObject().addComponent<ContactLog>();
+            BoxCollider2D& g = box(t, "Guard", {-8, 0.5f});
+            guard = &body(g.gameObject(), BodyType::Kinematic);
+            guardLog = &g.gameObject().addComponent<ContactLog>();
+            cart = &body(box(t, "Cart", {8, 0.5f}).gameObject(), BodyType::Kinematic);
+        }
+    };
+    Scene full(false), quiet(true);
+    for (int s = 0; s < 300; ++s) {
+        SCOPED_TRACE(testing::Message() << "step " << s);
+        for (Scene* scene : {&full, &quiet}) {
+            if (s >= 40 && s < 140) scene->guard->transform().translate({0.1f, 0, 0});  // through the zone
+            if (s == 60) scene->cart->setVelocity({-1, 0});
+            if (s == 80) scene->cart->setVelocity({0, 0});
+            if (s == 100) scene->guard->gameObject().setLayer(3);
+            if (s == 150) {
+                BoxCollider2D& c = box(scene->t, "Crate", {-0.2f, 0.5f});
+                scene->crate = &body(c.gameObject(), BodyType::Dynamic, 1);
+            }
+            if (s >= 160 && s < 200) scene->guard->transform().translate({-0.05f, 0, 0});  // into the crate
+            world(scene->t).physicsStep(0.02f);
+        }
+        for (Rigidbody2D* (Scene::*rb) : {&Scene::guard, &Scene::cart, &Scene::crate}) {
+            if (!(full.*rb)) continue;
+            ASSERT_EQ((full.*rb)->position(), (quiet.*rb)->position());
+            ASSERT_EQ((full.*rb)->velocity(), (quiet.*rb)->velocity());
+        }
+        ASSERT_EQ(full.zoneLog->events, quiet.zoneLog->events);
+        ASSERT_EQ(full.guardLog->events, quiet.guardLog->events);
+        auto contacts = [](Scene& scene) {
+            std::vector<float> out;
+            for (b2Contact* c = world(scene.t).impl().world.GetContactList(); c; c = c->GetNext()) {
+                out.push_back(c->IsTouching());
+                for (int i = 0; i < c->GetManifold()->pointCount; ++i)
+                    out.push_back(c->GetManifold()->points[i].normalImpulse);
+            }
+            return out;
+        };
+        ASSERT_EQ(contacts(full), contacts(quiet));
+    }
+    EXPECT_EQ(world(full.t).impl().quietSteps, 0u);
+    EXPECT_GT(world(quiet.t).impl().quietSteps, 20u);
+    EXPECT_EQ(full.zoneLog->count("enter Guard"), 1);
+    EXPECT_GT(full.guardLog->count("hit Crate"), 0);
+}
+
 }  // namespace

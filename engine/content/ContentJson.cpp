@@ -274,8 +274,41 @@ public:
 private:
     char peek() const { return p_ < end_ ? *p_ : '\0'; }
 
+    static bool isAbove(char c, char bound) { return static_cast<unsigned char>(c) > static_cast<unsigned char>(bound); }
+
+    /// Most places hold no blank or one space (`"a": 1`, `[0, 0, 12]`, the bulk of a tile map):
+    /// those without a loop; longer runs in skipBlankRun.
     void skipBlanks() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        if (p_ < end_ && isAbove(*p_, ' ')) return;
+        if (end_ - p_ >= 2 && p_[0] == ' ' && isAbove(p_[1], ' ')) {
+            ++p_;
+            return;
+        }
+        skipBlankRun();
+    }
+
+    static bool eightSpaces(const char* p) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        return word == 0x2020202020202020ull;
+    }
+
+    /// Half of a formatted file is blanks, mostly the indentation after each line break: those
+    /// spaces go eight at a time.
+    void skipBlankRun() {
+        const char* p = p_;
+        while (p < end_) {
+            char c = *p;
+            if (c == '\n') {
+                ++p;
+                while (end_ - p >= 8 && eightSpaces(p)) p += 8;
+            } else if (c == ' ' || c == '\r' || c == '\t') {
+                ++p;
+            } else {
+                break;
+            }
+        }
+        p_ = p;
     }
 
     bool literal(std::string_view word) {
@@ -315,10 +348,12 @@ private:
         for (;;) {
             b_.packedNumber(n);
             const char* last = p_;
-            skipBlanks();
+            // Tiled writes "0, 0, 0": the comma and the one space are taken without a search.
+            if (peek() != ',') skipBlanks();
             if (peek() == ',') {
                 ++p_;
-                skipBlanks();
+                if (peek() == ' ') ++p_;
+                if (!isDigit(peek())) skipBlanks();
                 if (smallNumber(n)) continue;
             }
             p_ = last;

@@ -1,5 +1,8 @@
 #include "engine/content/SceneBuilder.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/content/ContentLimits.hpp"
 #include "engine/content/MapObjects.hpp"
 #include "engine/content/TiledMap.hpp"
@@ -30,8 +33,42 @@ std::size_t SceneBuilder::rootCount() const {
 }
 
 GameObject* SceneBuilder::resolvePath(std::string_view path) const {
-    if (GameObject* o = findInRoots(roots_, path, true)) return o;
+    if (GameObject* o = indexed_ ? findBuilt(path) : findInRoots(roots_, path, true)) return o;
     return engine_.findAny(path);
+}
+
+void SceneBuilder::indexBuilt() {
+    byName_.clear();
+    struct Walk {
+        std::vector<std::pair<std::string_view, GameObject*>>& out;
+        void operator()(GameObject& o) const {
+            if (o.isRemoved()) return;  // as the search by path: nothing below a removed object
+            out.emplace_back(o.name(), &o);
+            for (std::size_t i = 0; i < o.childCount(); ++i) (*this)(o.child(i));
+        }
+    };
+    for (auto& r : roots_) Walk{byName_}(*r);
+    std::stable_sort(byName_.begin(), byName_.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    indexed_ = true;
+}
+
+// The same answer as findInRoots: the first object in scene order that has the path's first
+// name and, below it, the rest of the path.
+GameObject* SceneBuilder::findBuilt(std::string_view path) const {
+    if (path.empty()) return nullptr;
+    if (path.front() == '/') path.remove_prefix(1);
+    std::string_view name = path, rest;
+    if (auto slash = path.find('/'); slash != std::string_view::npos) {
+        name = path.substr(0, slash);
+        rest = path.substr(slash + 1);
+    }
+    auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
+                               [](auto& entry, std::string_view n) { return entry.first < n; });
+    for (; it != byName_.end() && it->first == name; ++it) {
+        if (rest.empty()) return it->second;
+        if (GameObject* c = it->second->findChild(rest)) return c;
+    }
+    return nullptr;
 }
 
 bool SceneBuilder::buildSome(std::size_t count) {
@@ -54,16 +91,20 @@ bool SceneBuilder::buildSome(std::size_t count) {
 }
 
 bool SceneBuilder::finish() {
+    bool ok = false;
     try {
+        indexBuilt();
         ctx_.runDeferred();
-        return true;
+        ok = true;
     } catch (const ContentError& e) {
         error_ = e.what();
     } catch (const std::exception& e) {
         error_ = ctx_.file + ": " + e.what();
     }
-    roots_.clear();
-    return false;
+    indexed_ = false;
+    byName_ = {};
+    if (!ok) roots_.clear();
+    return ok;
 }
 
 std::unique_ptr<GameObject> SceneBuilder::buildTemplate(Engine& engine, std::shared_ptr<const SceneData> data,
@@ -83,10 +124,10 @@ std::unique_ptr<GameObject> SceneBuilder::buildTemplate(Engine& engine, std::sha
 
 std::unique_ptr<GameObject> SceneBuilder::buildObject(const Json& j, int depth, const std::string* asName) {
     if (!j.is_object()) ctx_.fail("an object must be a JSON object");
-    if (!j.contains("name") || !j["name"].is_string()) ctx_.fail("every object needs a \"name\"");
-    std::string name = asName ? *asName : j["name"].get<std::string>();
-    std::string previous = ctx_.object;
-    ctx_.object = previous.empty() ? name : previous + "/" + name;
+    auto nameIt = j.find("name");
+    if (nameIt == j.end() || !nameIt->is_string()) ctx_.fail("every object needs a \"name\"");
+    const std::string& name = asName ? *asName : nameIt->get_ref<const std::string&>();
+    const std::size_t outer = enterObject(name);
     struct Nesting {
         int& n;
         ~Nesting() { --n; }
@@ -95,30 +136,38 @@ std::unique_ptr<GameObject> SceneBuilder::buildObject(const Json& j, int depth, 
         ctx_.fail("objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels of children");
 
     std::unique_ptr<GameObject> obj;
-    bool fromTemplate = j.contains("template");
+    auto templateIt = j.find("template");
+    bool fromTemplate = templateIt != j.end();
     if (fromTemplate) {
-        if (!j["template"].is_string()) ctx_.fail("\"template\" must be a template name");
+        if (!templateIt->is_string()) ctx_.fail("\"template\" must be a template name");
         if (depth >= kMaxTemplateDepth) ctx_.fail("templates nest too deep (a template that uses itself?)");
         std::string error;
-        auto t = engine_.content().templ(j["template"].get<std::string>(), error);
+        auto t = engine_.content().templ(templateIt->get_ref<const std::string&>(), error);
         if (!t) ctx_.fail(error);
         usedTemplates_.push_back(t);
         if (!t->root.is_object()) ctx_.fail("template " + t->name + " is not an object");
-        std::string file = ctx_.file;
-        ctx_.file = t->file.string();
-        ctx_.object = previous;  // the template's object is built as this one, by this name
+        std::string file = std::exchange(ctx_.file, t->file.string());
+        ctx_.object.resize(outer);  // the template's object is built as this one, by this name
         obj = buildObject(t->root, depth + 1, &name);
-        ctx_.object = previous.empty() ? name : previous + "/" + name;
-        ctx_.file = file;
+        enterObject(name);
+        ctx_.file = std::move(file);
         obj->setName(name);
     } else {
         obj = std::make_unique<GameObject>(engine_, name);
     }
-    bool fromMap = j.contains("map");
-    if (fromMap) addMapObjects(*obj, j["map"], depth);
+    auto mapIt = j.find("map");
+    bool fromMap = mapIt != j.end();
+    if (fromMap) addMapObjects(*obj, *mapIt, depth);
     applyObject(*obj, j, depth, fromTemplate, fromTemplate || fromMap);
-    ctx_.object = previous;
+    ctx_.object.resize(outer);
     return obj;
+}
+
+std::size_t SceneBuilder::enterObject(std::string_view name) {
+    std::size_t outer = ctx_.object.size();
+    if (outer > 0) ctx_.object += '/';
+    ctx_.object += name;
+    return outer;
 }
 
 void SceneBuilder::addMapObjects(GameObject& o, const Json& mapPath, int depth) {
@@ -141,19 +190,21 @@ void SceneBuilder::addMapObjects(GameObject& o, const Json& mapPath, int depth) 
 
 void SceneBuilder::applyChild(GameObject& o, const Json& c, int depth, bool mergeChildren) {
     GameObject* existing = nullptr;
-    if (mergeChildren && c.is_object() && c.contains("name") && c["name"].is_string()) {
-        std::string path = c["name"].get<std::string>();
-        existing = o.findChild(path);
-        if (!existing && path.find('/') != std::string::npos)
-            ctx_.fail("no child \"" + path + "\" to override");
-        if (existing) {
-            std::string previous = ctx_.object;
-            ctx_.object = previous.empty() ? path : previous + "/" + path;
-            if (c.contains("template")) ctx_.fail("an override of an existing child cannot name a template");
-            if (c.contains("map")) ctx_.fail("an override of an existing child cannot name a map");
-            applyObject(*existing, c, depth, true, true);
-            ctx_.object = previous;
-            return;
+    if (mergeChildren && c.is_object()) {
+        auto nameIt = c.find("name");
+        if (nameIt != c.end() && nameIt->is_string()) {
+            const std::string& path = nameIt->get_ref<const std::string&>();
+            existing = o.findChild(path);
+            if (!existing && path.find('/') != std::string::npos)
+                ctx_.fail("no child \"" + path + "\" to override");
+            if (existing) {
+                const std::size_t outer = enterObject(path);
+                if (c.contains("template")) ctx_.fail("an override of an existing child cannot name a template");
+                if (c.contains("map")) ctx_.fail("an override of an existing child cannot name a map");
+                applyObject(*existing, c, depth, true, true);
+                ctx_.object.resize(outer);
+                return;
+            }
         }
     }
     auto child = buildObject(c, depth);
@@ -162,7 +213,8 @@ void SceneBuilder::applyChild(GameObject& o, const Json& c, int depth, bool merg
 }
 
 void SceneBuilder::applyObject(GameObject& o, const Json& j, int depth, bool mergeComponents, bool mergeChildren) {
-    for (auto& [key, v] : j.items()) {
+    for (auto& [name, v] : j.get_ref<const Json::object_t&>()) {
+        const std::string_view key = name;
         if (key == "name" || key == "template" || key == "map") continue;
         if (key == "tag") {
             std::string tag;
@@ -201,13 +253,14 @@ void SceneBuilder::applyObject(GameObject& o, const Json& j, int depth, bool mer
         } else if (key == "components") {
             addComponents(o, v, mergeComponents);
         } else if (key == "children") {
-            forEachInArray(v, ctx_, [&](const Json& c) { applyChild(o, c, depth, mergeChildren); });
+            requireArray(v, ctx_);
+            for (const Json& c : v) applyChild(o, c, depth, mergeChildren);
         } else if (key == "keepAcrossLoads") {
             bool keep = false;
             loadBool(v, keep, ctx_);
             o.keepAcrossLoads_ = keep;
         } else {
-            ctx_.fail("unknown object key \"" + key + "\"");
+            ctx_.fail("unknown object key \"" + name + "\"");
         }
     }
 }
@@ -219,10 +272,11 @@ void SceneBuilder::addComponents(GameObject& o, const Json& list, bool merge) {
         ~Owner() { ctx.owner = previous; }
     } owner{ctx_, ctx_.owner};
     ctx_.owner = &o;
-    forEachInArray(list, ctx_, [&](const Json& c) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-            ctx_.fail("every component needs a \"type\"");
-        std::string typeName = c["type"].get<std::string>();
+    requireArray(list, ctx_);
+    for (const Json& c : list) {
+        auto typeIt = c.is_object() ? c.find("type") : c.end();
+        if (!c.is_object() || typeIt == c.end() || !typeIt->is_string()) ctx_.fail("every component needs a \"type\"");
+        const std::string& typeName = typeIt->get_ref<const std::string&>();
         const TypeInfo* type = TypeRegistry::instance().find(typeName);
         if (!type) ctx_.fail("unknown component type \"" + typeName + "\"");
         Component* target = merge ? o.findComponent(typeName) : nullptr;
@@ -230,7 +284,8 @@ void SceneBuilder::addComponents(GameObject& o, const Json& list, bool merge) {
             if (!type->create) ctx_.fail("component type \"" + typeName + "\" cannot be created from content");
             target = &o.addComponent(type->create(), type);
         }
-        for (auto& [key, v] : c.items()) {
+        for (auto& [name, v] : c.get_ref<const Json::object_t&>()) {
+            const std::string_view key = name;
             if (key == "type") continue;
             if (key == "enabled") {
                 bool enabled = true;
@@ -240,7 +295,7 @@ void SceneBuilder::addComponents(GameObject& o, const Json& list, bool merge) {
             }
             setField(*target, *type, key, v, ctx_);
         }
-    });
+    }
 }
 
 }  // namespace engine

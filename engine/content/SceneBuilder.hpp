@@ -14,6 +14,8 @@
 // onto them by the rule above.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/content/ContentLibrary.hpp"
@@ -54,7 +56,15 @@ private:
     void applyChild(GameObject& o, const Json& c, int depth, bool mergeChildren);
     void addMapObjects(GameObject& o, const Json& mapPath, int depth);
     void addComponents(GameObject& o, const Json& list, bool merge);
+    /// Adds an object's name to the path that messages name (ctx_.object); returns the length
+    /// to cut it back to once the object is built.
+    std::size_t enterObject(std::string_view name);
     GameObject* resolvePath(std::string_view path) const;
+    /// The built objects by name, in scene order (a walk of the roots, parents before their
+    /// children): references resolve once the whole file is built, and a search of every built
+    /// object for each of them was most of that work.
+    void indexBuilt();
+    GameObject* findBuilt(std::string_view path) const;
 
     Engine& engine_;
     std::shared_ptr<const SceneData> data_;
@@ -67,6 +77,8 @@ private:
     std::string error_;
     std::vector<std::shared_ptr<const SceneData>> usedTemplates_;  // kept alive for deferred fixups
     std::vector<std::shared_ptr<const Json>> mapObjects_;          // the same for tile maps' objects
+    std::vector<std::pair<std::string_view, GameObject*>> byName_;  // while finishing; by name, then scene order
+    bool indexed_ = false;
 };
 
 }  // namespace engine

@@ -153,8 +153,12 @@ void loadComponentRef(const Json& j, std::function<bool(GameObject&)> assign, st
 const void* beginListFixups(LoadContext& ctx, const void* list) { return ctx.beginList(list); }
 void endListFixups(LoadContext& ctx, const void* outer) { ctx.endList(outer); }
 
-void forEachInArray(const Json& j, LoadContext& ctx, const std::function<void(const Json&)>& f) {
+void requireArray(const Json& j, LoadContext& ctx) {
     if (!j.is_array()) ctx.fail("expected a list, found " + jsonKindOf(j));
+}
+
+void forEachInArray(const Json& j, LoadContext& ctx, const std::function<void(const Json&)>& f) {
+    requireArray(j, ctx);
     for (const auto& e : j) f(e);
 }
 

@@ -67,6 +67,9 @@ const void* beginListFixups(LoadContext& ctx, const void* list);
 void endListFixups(LoadContext& ctx, const void* outer);
 /// Iterates a JSON array (error when `j` is not one).
 void forEachInArray(const Json& j, LoadContext& ctx, const std::function<void(const Json&)>& f);
+/// The same error when `j` is not an array, for loops that walk it themselves (the scene
+/// builder's, which run for every object's children and components).
+void requireArray(const Json& j, LoadContext& ctx);
 std::string refToString(const GameObject* o);
 
 template <> struct FieldCodec<bool> {

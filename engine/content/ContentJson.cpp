@@ -29,7 +29,7 @@ public:
     bool number_integer(Json::number_integer_t n) { return value(Json(n)); }
     bool number_unsigned(Json::number_unsigned_t n) {
         if (!frames_.empty() && frames_.back().packed && n <= 0xFFFFFFFFu) {
-            frames_.back().ids.push_back(std::uint32_t(n));
+            packedIds_.push_back(std::uint32_t(n));
             return true;
         }
         return value(Json(n));
@@ -60,12 +60,15 @@ public:
         unpack();
         if (!packsNextList()) return open(Json(Json::value_t::array), false);
         if (!open(Json::binary({}), false)) return false;
-        frames_.back().packed = true;  // the ids gather in the frame; close() writes them
+        frames_.back().packed = true;  // the ids gather in packedIds_; close() writes them
+        packedIds_.clear();
         return true;
     }
     /// Whether the list being read is a packed one, and the next number of one.
     bool packing() const { return !frames_.empty() && frames_.back().packed; }
-    void packedNumber(std::uint32_t n) { frames_.back().ids.push_back(n); }
+    /// Where the open packed list's numbers gather. One list of numbers is open at a time, so
+    /// one buffer serves them all and keeps its room from one tile layer to the next.
+    std::vector<std::uint32_t>& packedIds() { return packedIds_; }
     bool end_object() { return close(); }
     bool end_array() { return close(); }
     bool key(Json::string_t& k) {
@@ -134,8 +137,7 @@ private:
         bool isObject;
         std::string key;      // the key being read, in an object
         std::string name;     // the object's "name", once read
-        bool packed = false;             // a list of whole numbers kept as bytes (see PackedLists)
-        std::vector<std::uint32_t> ids;  // a packed list's numbers so far
+        bool packed = false;  // a list of whole numbers kept as bytes (see PackedLists)
     };
 
     /// Whether the list about to open is one to pack: under the packed key of an object listed
@@ -152,10 +154,10 @@ private:
         if (frames_.empty() || !frames_.back().packed) return;
         Frame& f = frames_.back();
         Json list = Json::array();
-        for (std::uint32_t id : f.ids) list.push_back(Json::number_unsigned_t(id));
+        for (std::uint32_t id : packedIds_) list.push_back(Json::number_unsigned_t(id));
         *f.value = std::move(list);
         f.packed = false;
-        f.ids = {};
+        packedIds_.clear();
     }
 
     std::string at(std::size_t position) const {
@@ -198,15 +200,15 @@ private:
         if (frames_.size() >= std::size_t(kMaxContentJsonDepth))
             return refuse("the file nests deeper than " + std::to_string(kMaxContentJsonDepth) + " levels");
         Json* v = put(std::move(empty));
-        frames_.push_back({v, isObject, {}, {}, false, {}});
+        frames_.push_back({v, isObject, {}, {}, false});
         return true;
     }
 
     bool close() {
         if (Frame& f = frames_.back(); f.packed) {
             auto& bytes = f.value->get_binary();
-            bytes.resize(f.ids.size() * sizeof(std::uint32_t));
-            if (!bytes.empty()) std::memcpy(bytes.data(), f.ids.data(), bytes.size());
+            const auto* first = reinterpret_cast<const std::uint8_t*>(packedIds_.data());
+            bytes.assign(first, first + packedIds_.size() * sizeof(std::uint32_t));
         }
         frames_.pop_back();
         return true;
@@ -215,6 +217,7 @@ private:
     std::string_view text_;
     PackedLists packed_;
     std::vector<Frame> frames_;
+    std::vector<std::uint32_t> packedIds_;
 };
 
 /// Reads well-formed JSON straight from the text into the builder. The general parser makes
@@ -340,40 +343,39 @@ private:
 
     /// A run of small whole numbers in a packed list ("0, 0, 12, 0"), the bulk of a tile map,
     /// read in one loop. It stops after the last number it takes; whatever follows (the list's
-    /// end, or a value it leaves to the general way) is read as after any value. False when it
-    /// takes none.
+    /// end, a line break, or a value it leaves to the general way) is read as after any value.
+    /// False when it takes none.
     bool packedRun() {
+        const char* p = p_;
         std::uint32_t n = 0;
-        if (!smallNumber(n)) return false;
+        if (!smallNumber(p, n)) return false;
+        std::vector<std::uint32_t>& ids = b_.packedIds();
         for (;;) {
-            b_.packedNumber(n);
-            const char* last = p_;
-            // Tiled writes "0, 0, 0": the comma and the one space are taken without a search.
-            if (peek() != ',') skipBlanks();
-            if (peek() == ',') {
-                ++p_;
-                if (peek() == ' ') ++p_;
-                if (!isDigit(peek())) skipBlanks();
-                if (smallNumber(n)) continue;
+            ids.push_back(n);
+            // Tiled writes "0, 0, 0": a comma and one space before the next number. The empty
+            // cells, most of a layer, go one look each: a 0 followed by a comma is a whole number.
+            while (end_ - p >= 4 && p[0] == ',' && p[1] == ' ' && p[2] == '0' && p[3] == ',') {
+                ids.push_back(0);
+                p += 3;
             }
-            p_ = last;
-            return true;
+            p_ = p;
+            if (end_ - p < 3 || p[0] != ',' || p[1] != ' ') return true;
+            p += 2;
+            if (!smallNumber(p, n)) return true;
         }
     }
 
-    /// A whole number of at most nine digits (so below 2^32), not followed by a fraction, an
-    /// exponent or another digit; the reader stays where it was when there is none.
-    bool smallNumber(std::uint32_t& n) {
-        const char* start = p_;
+    /// A whole number of at most nine digits (so below 2^32) at `p`, not followed by a fraction,
+    /// an exponent or another digit; `p` moves past it, or stays where it was when there is none.
+    bool smallNumber(const char*& p, std::uint32_t& n) const {
+        const char* q = p;
         n = 0;
-        if (peek() == '0') ++p_;
+        if (q < end_ && *q == '0') ++q;
         else
-            while (p_ < end_ && isDigit(*p_) && p_ - start < 9) n = n * 10 + std::uint32_t(*p_++ - '0');
-        char next = peek();
-        if (p_ == start || isDigit(next) || next == '.' || next == 'e' || next == 'E') {
-            p_ = start;
-            return false;
-        }
+            while (q < end_ && isDigit(*q) && q - p < 9) n = n * 10 + std::uint32_t(*q++ - '0');
+        char next = q < end_ ? *q : '\0';
+        if (q == p || isDigit(next) || next == '.' || next == 'e' || next == 'E') return false;
+        p = q;
         return true;
     }
 

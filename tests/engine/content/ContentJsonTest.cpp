@@ -102,6 +102,31 @@ TEST(ContentJson, TileIdsUnderALayerComePackedAndAnythingElseStaysAList) {
     EXPECT_TRUE(same(j["data"], Json::parse("[5]")));  // not a layer's
     EXPECT_TRUE(same(j["other"][0]["data"], Json::parse("[6]")));
 
+    // However the ids are spaced and broken into lines, they come out as the general parser
+    // reads them: runs of empty cells, ends of lines, blanks before a comma, none after one.
+    struct Spaced {
+        const char* list;
+        bool packed;
+    };
+    for (const Spaced& c : {Spaced{"[0, 0, 0, 12, 0, 0,\n    0, 0, 3]", true}, Spaced{"[0,0, 0 ,0, 7,\r\n\t0]", true},
+                            Spaced{"[12, 0, 0, 0]", true}, Spaced{"[0, 0, 0, 0]", true},
+                            Spaced{"[0, 0, 123456789, 1234567890, 0]", true}, Spaced{"[0, 0, 0, 0.5, 0]", false},
+                            Spaced{"[0, 0, 0, 1e3]", false}}) {
+        SCOPED_TRACE(c.list);
+        ASSERT_TRUE(parseContentJson(std::string(R"({"layers": [{"data": )") + c.list + "}]}", "f.json", j, error, kTiles))
+            << error;
+        const Json& data = j["layers"][0]["data"];
+        const Json plain = Json::parse(c.list);
+        ASSERT_EQ(data.is_binary(), c.packed);
+        if (c.packed) EXPECT_EQ(ids(data), plain.get<std::vector<std::uint32_t>>());
+        else EXPECT_TRUE(same(data, plain)) << data.dump();
+    }
+    for (const char* list : {"[0, 0, 0, 00]", "[0, 0, 0,]", "[0, 0, 0 0]", "[0, 0, -]"}) {
+        SCOPED_TRACE(list);
+        EXPECT_FALSE(parseContentJson(std::string(R"({"layers": [{"data": )") + list + "}]}", "f.json", j, error, kTiles));
+        EXPECT_EQ(error.rfind("f.json: not valid JSON (", 0), 0u) << error;
+    }
+
     // A refused value in a would-be packed list is placed as it always was.
     EXPECT_FALSE(parseContentJson(R"({"layers": [{"name": "Solid", "data": [1, 2, 1e39]}]})", "f.json", j, error, kTiles));
     EXPECT_EQ(error, "f.json: object \"Solid\": at data[2]: the number 1e39 is out of range (at most 3.4e38)");

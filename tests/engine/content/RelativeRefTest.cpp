@@ -41,3 +41,24 @@ TEST(RelativeRef, AChildThatIsNotThereIsRefusedNamingTheObject) {
 }
 
 }  // namespace
+
+// A path names the first object in scene order (a parent before its children, then the next
+// root) with its first name and, below it, the rest of the path.
+TEST(PathRef, ResolvesToTheFirstObjectInSceneOrderThatHasTheWholePath) {
+    TestEngine t;
+    auto camera = [](const char* name, const char* follow) {
+        return json{{"name", name}, {"components", {{{"type", "FollowCamera"}, {"follow", follow}}}}};
+    };
+    t.loadJson("Paths", {{"objects",
+                          {camera("ByName", "Spot"), camera("Slashed", "/Spot"), camera("Deeper", "Spot/Inner"),
+                           {{"name", "Group"}, {"children", {{{"name", "Spot"}}}}},
+                           {{"name", "Spot"}, {"children", {{{"name", "Inner"}}}}},
+                           camera("Later", "Group/Spot")}}});
+    ASSERT_EQ(t->activeSceneName(), "Paths") << t->log().lines().back().text;
+    auto follows = [&](const char* path) { return t->find(path)->getComponent<FollowCamera>()->follow.get(); };
+    GameObject* inGroup = t->find("Group")->findChild("Spot");
+    EXPECT_EQ(follows("ByName"), inGroup);
+    EXPECT_EQ(follows("Slashed"), inGroup);
+    EXPECT_EQ(follows("Deeper"), t->find("Spot/Inner"));  // the group's Spot has no Inner
+    EXPECT_EQ(follows("Later"), inGroup);
+}

@@ -47,22 +47,21 @@ TypeRegistry& TypeRegistry::instance() {
 }
 
 bool TypeRegistry::insert(std::unique_ptr<TypeInfo> info) {
-    for (auto& t : types_)
-        if (t->name == info->name || t->type == info->type) return false;
+    if (byName_.contains(info->name) || byType_.contains(info->type)) return false;
+    byName_.emplace(info->name, info.get());  // the name lives in the info, which never moves
+    byType_.emplace(info->type, info.get());
     types_.push_back(std::move(info));
     return true;
 }
 
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
-    for (auto& t : types_)
-        if (t->name == name) return t.get();
-    return nullptr;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::find(std::type_index type) const {
-    for (auto& t : types_)
-        if (t->type == type) return t.get();
-    return nullptr;
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* registeredType(std::type_index type) { return TypeRegistry::instance().find(type); }

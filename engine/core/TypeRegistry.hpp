@@ -24,6 +24,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/FieldCodec.hpp"
@@ -330,7 +331,11 @@ public:
 
 private:
     bool insert(std::unique_ptr<TypeInfo> info);
-    std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::vector<std::unique_ptr<TypeInfo>> types_;  // in registration order, for all()
+    // A scene's load looks a type up for every component it builds and every reference it
+    // reads: by hash, not along the list of some hundred and fifty types.
+    std::unordered_map<std::string_view, const TypeInfo*> byName_;  // views of the infos' names
+    std::unordered_map<std::type_index, const TypeInfo*> byType_;
 };
 
 /// Converts a content or script argument to what an operation takes.

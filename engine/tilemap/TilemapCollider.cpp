@@ -37,7 +37,7 @@ void TilemapCollider::rebuild() {
         for (const TiledLayer& l : m->layers) {
             if (layer.empty() ? !marksSolid(l) : l.name != layer) continue;
             found = true;
-            std::vector<bool> solid(l.gids.size());
+            std::vector<std::uint8_t> solid(l.gids.size());
             for (std::size_t i = 0; i < l.gids.size(); ++i) solid[i] = (l.gids[i] & TiledMap::kGidMask) != 0;
             Vec2 shift = tilemap->layerOffset(l);
             for (const TileRect& r : mergeSolidCells(l.width, l.height, solid)) {

@@ -10,8 +10,8 @@ using engine::TileRect;
 
 namespace {
 
-std::vector<bool> grid(const std::vector<std::string>& rows) {
-    std::vector<bool> out;
+std::vector<std::uint8_t> grid(const std::vector<std::string>& rows) {
+    std::vector<std::uint8_t> out;
     for (const std::string& r : rows)
         for (char c : r) out.push_back(c == '#');
     return out;
@@ -43,7 +43,7 @@ TEST(TileRectMerge, CoversEverySolidCellOnceAndNothingElse) {
     std::mt19937 gen(7);
     for (int round = 0; round < 50; ++round) {
         int w = 1 + int(gen() % 30), h = 1 + int(gen() % 20);
-        std::vector<bool> solid(std::size_t(w * h));
+        std::vector<std::uint8_t> solid(std::size_t(w * h));
         for (std::size_t i = 0; i < solid.size(); ++i) solid[i] = gen() % 3 != 0;
         std::vector<int> cover(solid.size(), 0);
         for (const TileRect& r : mergeSolidCells(w, h, solid)) {

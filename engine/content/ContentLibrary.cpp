@@ -1,6 +1,7 @@
 #include "engine/content/ContentLibrary.hpp"
 
 #include "engine/content/ContentJson.hpp"
+#include "engine/content/MapObjects.hpp"
 #include "engine/content/SceneBuilder.hpp"
 #include "engine/content/TiledMap.hpp"
 #include "engine/core/GameObject.hpp"
@@ -258,6 +259,17 @@ void ContentLibrary::keepMap(const std::filesystem::path& file, std::shared_ptr<
     }
     kept.map = std::move(map);
     maps_[file] = std::move(kept);
+}
+
+std::shared_ptr<const nlohmann::json> ContentLibrary::mapObjects(const TiledMap& map, std::string_view objectPath) const {
+    KeptMap* kept = nullptr;
+    for (auto& [file, k] : maps_)
+        if (k.map.get() == &map) kept = &k;
+    if (kept)
+        if (auto it = kept->objects.find(objectPath); it != kept->objects.end()) return it->second;
+    auto objects = std::make_shared<const nlohmann::json>(mapObjectsToScene(map, objectPath));
+    if (kept) kept->objects.emplace(std::string(objectPath), objects);
+    return objects;
 }
 
 }  // namespace engine

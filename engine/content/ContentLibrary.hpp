@@ -67,6 +67,10 @@ public:
     /// saves the map or one of its tilesets.
     std::shared_ptr<const TiledMap> cachedMap(const std::filesystem::path& file) const;
     void keepMap(const std::filesystem::path& file, std::shared_ptr<const TiledMap> map) const;
+    /// The scene objects that a map's object layers become below the object at `objectPath`
+    /// (mapObjectsToScene, which throws ContentError). A kept map keeps them, one list for each
+    /// place it is put: a level entered again builds the same objects from them.
+    std::shared_ptr<const nlohmann::json> mapObjects(const TiledMap& map, std::string_view objectPath) const;
 
     /// Settings of the game itself (content/game.json); empty object when absent.
     const nlohmann::json& gameConfig() const { return config_; }
@@ -102,6 +106,7 @@ private:
     struct KeptMap {
         std::vector<FileStamp> files;  // the map's, then its external tilesets'
         std::shared_ptr<const TiledMap> map;
+        std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> objects;  // by object path
     };
     mutable std::map<std::filesystem::path, KeptMap> maps_;
 };

@@ -96,9 +96,11 @@ private:
     /// order; merged by type into a template's when the object has a class.
     struct Components {
         std::vector<Json> entries;
+        std::vector<std::string> types;  // each entry's "type", looked up without the JSON
         Json& of(const std::string& type) {
-            for (Json& e : entries)
-                if (e["type"] == type) return e;
+            for (std::size_t i = 0; i < types.size(); ++i)
+                if (types[i] == type) return entries[i];
+            types.push_back(type);
             entries.push_back({{"type", type}});
             return entries.back();
         }
@@ -108,6 +110,7 @@ private:
             Json out = Json::array();
             for (Json& e : entries) out.push_back(std::move(e));
             entries.clear();
+            types.clear();
             return out;
         }
     };

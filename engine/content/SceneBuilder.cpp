@@ -176,7 +176,7 @@ void SceneBuilder::addMapObjects(GameObject& o, const Json& mapPath, int depth) 
     std::string error;
     auto map = TiledMap::load(engine_.content(), path, error);
     if (!map) ctx_.fail(error);
-    auto children = std::make_shared<const Json>(mapObjectsToScene(*map, ctx_.object));
+    auto children = engine_.content().mapObjects(*map, ctx_.object);
     mapObjects_.push_back(children);
     std::string file = ctx_.file;
     ctx_.file = map->file;  // what goes wrong in a map object is the map's to fix

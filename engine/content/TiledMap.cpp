@@ -125,13 +125,15 @@ std::vector<TiledProperty> readProperties(const Json& j, const std::string& wher
     if (it == j.end()) return out;
     if (!it->is_array()) fail(where, "\"properties\" must be a list");
     for (const Json& p : *it) {
-        if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !p.contains("value"))
+        auto member = [&p](const char* key) { return p.is_object() ? p.find(key) : p.end(); };
+        auto name = member("name"), value = member("value"), type = member("type"), custom = member("propertytype");
+        if (!p.is_object() || name == p.end() || !name->is_string() || value == p.end())
             fail(where, "every property needs a \"name\" and a \"value\"");
         TiledProperty prop;
-        prop.name = p["name"].get<std::string>();
-        prop.type = p.contains("type") && p["type"].is_string() ? p["type"].get<std::string>() : "string";
-        if (p.contains("propertytype") && p["propertytype"].is_string()) prop.propertyType = p["propertytype"].get<std::string>();
-        const Json& v = p["value"];
+        prop.name = name->get<std::string>();
+        prop.type = type != p.end() && type->is_string() ? type->get<std::string>() : "string";
+        if (custom != p.end() && custom->is_string()) prop.propertyType = custom->get<std::string>();
+        const Json& v = *value;
         std::string what = where + ": property \"" + prop.name + "\"";
         int i = 0;
         float f = 0;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/content/ContentLibrary.hpp"
+#include "engine/content/MapObjects.hpp"
 #include "engine/content/TiledMap.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/storage/Platform.hpp"
@@ -39,6 +40,36 @@ TEST(TiledMap, AMapIsReadOnceWhileItsFileStaysAsItWas) {
     EXPECT_NE(again, first);
     std::ofstream(dir.path() / "maps" / "m.tmj") << "{";
     EXPECT_FALSE(TiledMap::load(content, "maps/m.tmj", error));  // a broken file is refused, not the old map served
+}
+
+// The objects of a kept map's layers are translated once for each place the map is put, and
+// again once the map is saved again.
+TEST(TiledMap, AKeptMapKeepsItsSceneObjectsForEachPlace) {
+    ScratchDir dir;
+    std::filesystem::create_directories(dir.path() / "maps");
+    std::filesystem::copy_file(std::filesystem::path(GAME_FIXTURE_DIR) / "tilemaps" / "objects.tmj", dir.path() / "maps" / "m.tmj");
+    std::filesystem::copy(std::filesystem::path(GAME_FIXTURE_DIR) / "pictures", dir.path() / "pictures",
+                          std::filesystem::copy_options::recursive);
+    Log log;
+    log.setEcho(false);
+    ContentLibrary content(dir.path(), log);
+    std::string error;
+    auto map = TiledMap::load(content, "maps/m.tmj", error);
+    ASSERT_TRUE(map) << error;
+    auto level = content.mapObjects(*map, "Level");
+    ASSERT_FALSE(level->empty());
+    EXPECT_EQ(content.mapObjects(*map, "Level"), level);
+    auto other = content.mapObjects(*map, "Other");
+    EXPECT_NE(other, level);
+    EXPECT_EQ(*other, mapObjectsToScene(*map, "Other"));
+    EXPECT_EQ(*level, mapObjectsToScene(*map, "Level"));
+
+    std::string text;
+    ASSERT_TRUE(readFile(dir.path() / "maps" / "m.tmj", text));
+    std::ofstream(dir.path() / "maps" / "m.tmj") << text << "\n\n";
+    auto again = TiledMap::load(content, "maps/m.tmj", error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_NE(content.mapObjects(*again, "Level"), level);  // the objects of the map as it is now
 }
 
 TEST(TiledMap, AMapIsReadAgainWhenItsTilesetFileChanges) {

@@ -78,7 +78,17 @@ void Transform::bumpChain() {
     ++chain_;
     worldKnown_ = false;
     if (watchers_) tellWatchers(false);
-    for (std::size_t i = 0, n = owner_->childCount(); i < n; ++i) owner_->child(i).transform().bumpChain();
+    for (std::size_t i = 0, n = owner_->childCount(); i < n; ++i) {
+        Transform& below = owner_->child(i).transform();
+        // Most transforms below are leaves that nobody watches (the pictures of a parallax layer,
+        // the parts of a guard): those are counted here rather than through another call.
+        if (below.watchers_ || below.owner_->childCount() > 0) {
+            below.bumpChain();
+        } else {
+            ++below.chain_;
+            below.worldKnown_ = false;
+        }
+    }
 }
 
 void Transform::relink() {

@@ -134,15 +134,32 @@ template <class T> void swapRemove(std::vector<std::unique_ptr<T>>& list, T& ite
 }
 
 /// A record from the spares, as new but with the room its lists had, or a new one.
-template <class T, class List> std::unique_ptr<T> reuse(std::vector<std::unique_ptr<T>>& spare, List T::*list) {
+template <class T, class... Lists>
+std::unique_ptr<T> reuse(std::vector<std::unique_ptr<T>>& spare, Lists T::*... lists) {
     if (spare.empty()) return std::make_unique<T>();
     std::unique_ptr<T> rec = std::move(spare.back());
     spare.pop_back();
-    List keep = std::move((*rec).*list);
-    *rec = T{};
-    keep.clear();
-    (*rec).*list = std::move(keep);
+    T fresh;
+    ((fresh.*lists = std::move((*rec).*lists), (fresh.*lists).clear()), ...);
+    *rec = std::move(fresh);
     return rec;
+}
+
+/// Notes the bounds of the collider's shapes in its body's frame, for the boxes of a parked body.
+void noteLocalBounds(ColliderRecord& c) {
+    c.localBounds.clear();
+    for (const b2Fixture* f : c.fixtures) {
+        ColliderRecord::LocalBounds& b = c.localBounds.emplace_back();
+        if (f->GetType() != b2Shape::e_polygon) continue;
+        const auto& shape = *static_cast<const b2PolygonShape*>(f->GetShape());
+        b.lo = b.hi = shape.m_vertices[0];
+        for (int i = 1; i < shape.m_count; ++i) {
+            b.lo = b2Min(b.lo, shape.m_vertices[i]);
+            b.hi = b2Max(b.hi, shape.m_vertices[i]);
+        }
+        b.skin = shape.m_radius;
+        b.known = true;
+    }
 }
 
 }  // namespace
@@ -205,6 +222,7 @@ void physics_detail::World::destroyBody(BodyRecord& b) {
     world.DestroyBody(b.body);
     for (ColliderRecord* c : b.colliders) {
         c->fixtures.clear();
+        c->localBounds.clear();
         c->body = nullptr;
     }
     b.object->transform().removeWatcher(b);
@@ -245,7 +263,7 @@ void physics_detail::World::removeRigidbody(Rigidbody2D& rb) {
 
 void physics_detail::World::addCollider(Collider& col) {
     if (col.record_) return;
-    auto rec = reuse(spareColliders, &ColliderRecord::fixtures);
+    auto rec = reuse(spareColliders, &ColliderRecord::fixtures, &ColliderRecord::localBounds);
     rec->collider = &col;
     rec->object = &col.gameObject();
     rec->serial = nextSerial++;
@@ -314,6 +332,7 @@ void physics_detail::World::destroyFixtures(ColliderRecord& c) {
         c.body->body->DestroyFixture(f);
     }
     c.fixtures.clear();
+    c.localBounds.clear();
 }
 
 void physics_detail::World::buildFixtures(ColliderRecord& c) {
@@ -373,6 +392,7 @@ void physics_detail::World::buildFixtures(ColliderRecord& c) {
         }
         applyTrigger(c);
         if (reshaped) {
+            noteLocalBounds(c);
             markChanged(c);
             // Moving the body onto itself refreshes the broad-phase boxes of its fixtures.
             b.body->SetTransform(b.body->GetPosition(), b.body->GetAngle());
@@ -392,6 +412,7 @@ void physics_detail::World::buildFixtures(ColliderRecord& c) {
         def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
         c.fixtures.push_back(b.body->CreateFixture(&def));
     }
+    noteLocalBounds(c);
     // A kinematic body may have been left asleep while it carried no solid box (Box2D wakes a
     // body whose box turns solid, not one that gains a box); one it gains must touch what it
     // stands in.

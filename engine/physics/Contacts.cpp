@@ -220,9 +220,10 @@ bool physics_detail::World::pairKept(std::uint64_t a, std::uint64_t b) const {
 void physics_detail::World::findTriggerPairs(ColliderRecord& t, bool onlyChanged) {
     FixtureCollector collect;
     collect.out = &scratchFixtures;
-    for (b2Fixture* f : t.fixtures) {
+    for (std::size_t i = 0; i < t.fixtures.size(); ++i) {
+        b2Fixture* f = t.fixtures[i];
         scratchFixtures.clear();
-        b2AABB box = fixtureBox(*f);
+        b2AABB box = fixtureBox(t, i);
         queryAABB(collect, box);
         for (b2Fixture* g : scratchFixtures) {
             ColliderRecord& o = *recordOf(g);
@@ -250,7 +251,7 @@ void physics_detail::World::gatherTriggerBoxes() {
     widestTriggerBox = 0;
     for (ColliderRecord* t : triggerList)
         for (std::size_t i = 0; i < t->fixtures.size(); ++i) {
-            b2AABB box = fixtureBox(*t->fixtures[i]);
+            b2AABB box = fixtureBox(*t, i);
             float width = box.upperBound.x - box.lowerBound.x;
             TriggerBox tb{box, t, i};
             tb.upright = physics_detail::uprightBox(*t->fixtures[i], tb.lo, tb.hi);
@@ -290,16 +291,18 @@ void physics_detail::World::findPairsWithTriggers(ColliderRecord& c) {
     if (c.fixtures.empty()) return;
     // A walker moves a little each step: the triggers near it are looked for again only once it
     // left the neighbourhood they were gathered for, or the triggers' boxes were.
-    b2AABB whole = fixtureBox(*c.fixtures[0]);
-    for (b2Fixture* f : c.fixtures) whole.Combine(fixtureBox(*f));
+    b2AABB first = fixtureBox(c, 0);
+    b2AABB whole = first;
+    for (std::size_t i = 1; i < c.fixtures.size(); ++i) whole.Combine(fixtureBox(c, i));
     const b2AABB& near = c.nearBox;
     bool inside = near.lowerBound.x <= whole.lowerBound.x && near.lowerBound.y <= whole.lowerBound.y &&
                   whole.upperBound.x <= near.upperBound.x && whole.upperBound.y <= near.upperBound.y;
     if (c.nearGathering != triggerBoxesGathering || !inside) gatherTriggersNear(c, whole);
     // Box by box: a collider has one box or a few. A pair found through two boxes is kept once
     // (the caller sorts and drops the repeats).
-    for (b2Fixture* f : c.fixtures) {
-        b2AABB box = fixtureBox(*f);
+    for (std::size_t i = 0; i < c.fixtures.size(); ++i) {
+        b2Fixture* f = c.fixtures[i];
+        b2AABB box = i == 0 ? first : fixtureBox(c, i);
         // This box's own corners, worked out at the first trigger it comes near.
         enum class Shape { Unknown, Upright, Turned } shape = Shape::Unknown;
         b2Vec2 lo, hi;
@@ -309,7 +312,7 @@ void physics_detail::World::findPairsWithTriggers(ColliderRecord& c) {
             // A trigger that moved looks around itself, and finds this one then.
             if (t->changedStep == stepIndex || t == &c || !t->trigger || tb->fixture >= t->fixtures.size()) continue;
             b2Fixture* g = t->fixtures[tb->fixture];
-            if (!b2TestOverlap(box, fixtureBox(*g)) || !pairMeets(c, *t)) continue;
+            if (!b2TestOverlap(box, fixtureBox(*t, tb->fixture)) || !pairMeets(c, *t)) continue;
             // The trigger stood still since its box was gathered: its corners there are its own.
             if (shape == Shape::Unknown) shape = physics_detail::uprightBox(*f, lo, hi) ? Shape::Upright : Shape::Turned;
             bool upright = shape == Shape::Upright && tb->upright;

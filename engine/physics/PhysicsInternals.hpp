@@ -54,6 +54,15 @@ struct ColliderRecord final : TransformWatcher {
     GameObject* object = nullptr;
     BodyRecord* body = nullptr;  // null only while its body is being replaced
     std::vector<b2Fixture*> fixtures;
+    /// Each fixture's shape bounds in its body's frame, without the shape's skin, kept with the
+    /// shapes by buildFixtures: a parked body's box in the world is these moved to where the
+    /// body is (World::parkedFixtureBox), not its shape's corners turned one by one.
+    struct LocalBounds {
+        b2Vec2 lo{0, 0}, hi{0, 0};
+        float skin = 0;
+        bool known = false;  // a polygon's (the only shape the colliders make)
+    };
+    std::vector<LocalBounds> localBounds;  // alongside fixtures
     std::uint64_t serial = 0;  // order of entry into the world; never reused
     int layer = 0;
     bool trigger = false;
@@ -68,7 +77,7 @@ struct ColliderRecord final : TransformWatcher {
     // the standing triggers' boxes that meet `nearBox` (its box with a margin), as gathered in
     // World::triggerBoxesGathering `nearGathering`.
     StayListeners objectStays, bodyObjectStays;
-    b2AABB nearBox{};
+    b2AABB nearBox{b2Vec2(0, 0), b2Vec2(0, 0)};
     std::uint64_t nearGathering = 0;
     std::vector<const TriggerBox*> nearTriggers;
     // Syncing: a collider below its body's object watches its own transform, and a move makes
@@ -318,11 +327,16 @@ struct World : b2ContactListener, b2ContactFilter {
     void unpark(BodyRecord& b);
     /// Takes a body off the list (it leaves the world, or goes back into the broad phase).
     void forgetParked(BodyRecord& b);
-    /// A fixture's box in world space: Box2D's broad-phase box, or worked out for a parked body.
-    static b2AABB fixtureBox(const b2Fixture& f) {
-        return f.GetBody()->IsEnabled() ? f.GetAABB(0) : parkedFixtureBox(f);
+    /// A collider's fixture's box in world space: Box2D's broad-phase box, or worked out for a
+    /// parked body.
+    static b2AABB fixtureBox(const ColliderRecord& c, std::size_t i) {
+        const b2Fixture& f = *c.fixtures[i];
+        return f.GetBody()->IsEnabled() ? f.GetAABB(0) : parkedFixtureBox(c, i);
     }
-    static b2AABB parkedFixtureBox(const b2Fixture& f);
+    /// The same for a fixture a query found, looked up in its record.
+    static b2AABB fixtureBox(const b2Fixture& f);
+    /// The box Box2D would give the fixture after moving its body to where it is now.
+    static b2AABB parkedFixtureBox(const ColliderRecord& c, std::size_t i);
     /// b2World::QueryAABB, with the fixtures of parked bodies near the box, for callbacks that
     /// take every fixture they are shown (return true).
     void queryAABB(b2QueryCallback& callback, const b2AABB& box) const;

@@ -135,10 +135,26 @@ void physics_detail::World::forgetParked(BodyRecord& b) {
     b.parked = false;
 }
 
-b2AABB physics_detail::World::parkedFixtureBox(const b2Fixture& f) {
-    // What Box2D's own box would be after moving the body there.
+b2AABB physics_detail::World::fixtureBox(const b2Fixture& f) {
+    if (f.GetBody()->IsEnabled()) return f.GetAABB(0);
+    const ColliderRecord& c = *recordOf(const_cast<b2Fixture*>(&f));
+    std::size_t i = 0;
+    while (c.fixtures[i] != &f) ++i;  // a collider has one fixture or a few
+    return parkedFixtureBox(c, i);
+}
+
+b2AABB physics_detail::World::parkedFixtureBox(const ColliderRecord& c, std::size_t i) {
+    const b2Fixture& f = *c.fixtures[i];
+    const b2Transform& xf = f.GetBody()->GetTransform();
+    const ColliderRecord::LocalBounds& local = c.localBounds[i];
+    if (local.known && xf.q.s == 0 && xf.q.c == 1) {
+        // A body that is not turned moves each corner by its place alone: the least and the
+        // most of the moved corners are the moved least and most, to the last bit.
+        b2Vec2 skin(local.skin, local.skin);
+        return {(local.lo + xf.p) - skin, (local.hi + xf.p) + skin};
+    }
     b2AABB box;
-    f.GetShape()->ComputeAABB(&box, f.GetBody()->GetTransform(), 0);
+    f.GetShape()->ComputeAABB(&box, xf, 0);
     return box;
 }
 
@@ -152,8 +168,9 @@ void physics_detail::World::queryAABB(b2QueryCallback& callback, const b2AABB& b
     grown.lowerBound = box.lowerBound - margin;
     grown.upperBound = box.upperBound + margin;
     for (const BodyRecord* b : parkedBodies)
-        for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext())
-            if (b2TestOverlap(grown, fixtureBox(*f))) callback.ReportFixture(f);
+        for (const ColliderRecord* c : b->colliders)
+            for (std::size_t i = 0; i < c->fixtures.size(); ++i)
+                if (b2TestOverlap(grown, parkedFixtureBox(*c, i))) callback.ReportFixture(c->fixtures[i]);
 }
 
 bool physics_detail::World::quietStep(float dt) const {

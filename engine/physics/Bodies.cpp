@@ -159,6 +159,7 @@ void noteLocalBounds(ColliderRecord& c) {
         }
         b.skin = shape.m_radius;
         b.known = true;
+        b.upright = physics_detail::uprightShape(shape);
     }
 }
 

@@ -254,7 +254,7 @@ void physics_detail::World::gatherTriggerBoxes() {
             b2AABB box = fixtureBox(*t, i);
             float width = box.upperBound.x - box.lowerBound.x;
             TriggerBox tb{box, t, i};
-            tb.upright = physics_detail::uprightBox(*t->fixtures[i], tb.lo, tb.hi);
+            tb.upright = physics_detail::uprightBox(*t, i, tb.lo, tb.hi);
             if (width > kWideTriggerBox) {
                 wideTriggerBoxes.push_back(tb);
             } else {
@@ -305,7 +305,7 @@ void physics_detail::World::findPairsWithTriggers(ColliderRecord& c) {
         b2AABB box = i == 0 ? first : fixtureBox(c, i);
         // This box's own corners, worked out at the first trigger it comes near.
         enum class Shape { Unknown, Upright, Turned } shape = Shape::Unknown;
-        b2Vec2 lo, hi;
+        b2Vec2 lo(0, 0), hi(0, 0);
         for (const TriggerBox* tb : c.nearTriggers) {
             if (!b2TestOverlap(box, tb->box)) continue;
             ColliderRecord* t = tb->record;
@@ -314,7 +314,7 @@ void physics_detail::World::findPairsWithTriggers(ColliderRecord& c) {
             b2Fixture* g = t->fixtures[tb->fixture];
             if (!b2TestOverlap(box, fixtureBox(*t, tb->fixture)) || !pairMeets(c, *t)) continue;
             // The trigger stood still since its box was gathered: its corners there are its own.
-            if (shape == Shape::Unknown) shape = physics_detail::uprightBox(*f, lo, hi) ? Shape::Upright : Shape::Turned;
+            if (shape == Shape::Unknown) shape = physics_detail::uprightBox(c, i, lo, hi) ? Shape::Upright : Shape::Turned;
             bool upright = shape == Shape::Upright && tb->upright;
             if (!(upright ? uprightBoxesMeet(lo, hi, tb->lo, tb->hi) : shapesMeet(f, g))) continue;
             TriggerPair p;

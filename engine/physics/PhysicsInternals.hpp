@@ -61,6 +61,7 @@ struct ColliderRecord final : TransformWatcher {
         b2Vec2 lo{0, 0}, hi{0, 0};
         float skin = 0;
         bool known = false;  // a polygon's (the only shape the colliders make)
+        bool upright = false;  // a rectangle along the body's axes (uprightShape)
     };
     std::vector<LocalBounds> localBounds;  // alongside fixtures
     std::uint64_t serial = 0;  // order of entry into the world; never reused
@@ -157,6 +158,17 @@ ContactSide sideOf(const ColliderRecord& r, bool withVelocity = true);
 /// The corners of a fixture's box in world space, when neither it nor its body is turned (the
 /// usual case, where two boxes' distance answers an overlap test).
 bool uprightBox(const b2Fixture& f, b2Vec2& lo, b2Vec2& hi);
+/// The same for a collider's fixture, from the bounds noted with its shape.
+inline bool uprightBox(const ColliderRecord& c, std::size_t i, b2Vec2& lo, b2Vec2& hi) {
+    const ColliderRecord::LocalBounds& local = c.localBounds[i];
+    const b2Body& body = *c.fixtures[i]->GetBody();
+    if (!local.upright || body.GetAngle() != 0.0f) return false;
+    lo = local.lo + body.GetPosition();
+    hi = local.hi + body.GetPosition();
+    return true;
+}
+/// A polygon that is a rectangle along its body's axes.
+bool uprightShape(const b2PolygonShape& shape);
 
 /// Whether a body that was moved to a new place should be woken for Box2D's next step.
 /// `kinematicTouchesAnything`: the world holds a dynamic body, the only kind a kinematic one meets.

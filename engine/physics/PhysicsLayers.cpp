@@ -17,10 +17,6 @@ PhysicsLayers::PhysicsLayers() {
     names_[5] = "UI";
 }
 
-bool PhysicsLayers::collide(int a, int b) const {
-    return valid(a) && valid(b) && ((masks_[a] >> b) & 1u) != 0;
-}
-
 void PhysicsLayers::setCollide(int a, int b, bool collide) {
     if (!valid(a) || !valid(b)) return;
     if (collide) {

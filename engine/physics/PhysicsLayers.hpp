@@ -25,7 +25,8 @@ public:
     /// that could be read are kept); returns true when there was none.
     bool apply(const nlohmann::json& doc, std::vector<std::string>& problems);
 
-    bool collide(int a, int b) const;
+    /// Asked for every pair the physics looks at: kept inline.
+    bool collide(int a, int b) const { return valid(a) && valid(b) && ((masks_[a] >> b) & 1u) != 0; }
     void setCollide(int a, int b, bool collide);
     /// Bit n set when `layer` meets layer n.
     std::uint32_t maskOf(int layer) const { return valid(layer) ? masks_[layer] : 0u; }

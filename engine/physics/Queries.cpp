@@ -103,9 +103,7 @@ bool physics_detail::uprightBox(const b2Fixture& f, b2Vec2& lo, b2Vec2& hi) {
     const b2Body* body = f.GetBody();
     if (body->GetAngle() != 0.0f || f.GetType() != b2Shape::e_polygon) return false;
     const auto* shape = static_cast<const b2PolygonShape*>(f.GetShape());
-    if (shape->m_count != 4) return false;
-    for (int i = 0; i < 4; ++i)  // edges across and up in turn: a rectangle along the axes
-        if ((i % 2 == 0 ? shape->m_normals[i].x : shape->m_normals[i].y) != 0.0f) return false;
+    if (!uprightShape(*shape)) return false;
     lo = hi = shape->m_vertices[0];
     for (int i = 1; i < 4; ++i) {
         lo = b2Min(lo, shape->m_vertices[i]);
@@ -113,6 +111,13 @@ bool physics_detail::uprightBox(const b2Fixture& f, b2Vec2& lo, b2Vec2& hi) {
     }
     lo += body->GetPosition();
     hi += body->GetPosition();
+    return true;
+}
+
+bool physics_detail::uprightShape(const b2PolygonShape& shape) {
+    if (shape.m_count != 4) return false;
+    for (int i = 0; i < 4; ++i)  // edges across and up in turn: a rectangle along the axes
+        if ((i % 2 == 0 ? shape.m_normals[i].x : shape.m_normals[i].y) != 0.0f) return false;
     return true;
 }
 

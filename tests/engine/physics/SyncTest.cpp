@@ -245,4 +245,54 @@ TEST(Sync, KinematicBodiesLeftOutOfBoxTwoDsTreeAtRestAreStillFoundByQueriesAndMo
     EXPECT_EQ(w.overlapBoxFirst({11, 0}, {0.2f, 0.2f}, kAllLayers), &guard);
 }
 
+TEST(Sync, ABodyLeftOutOfBoxTwoDsTreeMeetsTriggersWhereItWasCarriedScaledTurnedOrGivenABoxInTheSameStep) {
+    // Its boxes are worked out from its shapes wherever it is: a box left from before would
+    // miss the trigger, or meet the one it left.
+    TestEngine t;
+    auto& w = world(t);
+    BoxCollider2D& crate = box(t, "Cart", {0, 0});
+    GameObject& cart = crate.gameObject();
+    body(cart, BodyType::Kinematic);
+    BoxCollider2D& plank = box(t, "Plank", {30, 0});  // on a static body of its own
+    auto zone = [&](const char* name, Vec2 at) -> ContactLog& {
+        return box(t, name, at, {1, 1}, true).gameObject().addComponent<ContactLog>();
+    };
+    ContactLog& dock = zone("Dock", {10, 0});
+    ContactLog& roof = zone("Roof", {10, 3.2f});  // above the dock, out of a 1-unit cart's reach
+    ContactLog& bay = zone("Bay", {13.3f, 0});    // right of it, out of the cart's reach upright
+    ContactLog& shed = zone("Shed", {30, 0});     // around the plank: two static ones never meet
+    step(t, 60);
+    ASSERT_EQ(w.impl().parkedBodies.size(), 1u);
+    ASSERT_TRUE(dock.events.empty() && shed.events.empty());  // stays come every step: enters are counted
+
+    cart.transform().setPosition(Vec2{10, 0});
+    step(t);
+    EXPECT_EQ(dock.count("enter Cart"), 1);
+
+    plank.gameObject().setParent(&cart);  // now a box of the parked cart
+    step(t);
+    EXPECT_EQ(plank.attachedBody(), cart.getComponent<Rigidbody2D>());
+    EXPECT_EQ(shed.count("enter Plank"), 1);
+
+    cart.transform().setLocalScale({1, 6, 1});  // 6 units tall: up into the roof
+    step(t);
+    EXPECT_EQ(roof.count("enter Cart"), 1);
+    ASSERT_TRUE(bay.events.empty());
+
+    step(t, 60);
+    ASSERT_EQ(w.impl().parkedBodies.size(), 1u);
+    cart.transform().setRotation(90);  // lying along the floor: out of the roof, into the bay
+    step(t);
+    EXPECT_EQ(roof.count("exit Cart"), 1);
+    EXPECT_EQ(bay.count("enter Cart"), 1);
+
+    step(t, 60);
+    ASSERT_EQ(w.impl().parkedBodies.size(), 1u);
+    crate.setSize({1, 0.2f});  // 1.2 units long now: back out of the bay
+    EXPECT_EQ(w.overlapBoxFirst({12.9f, 0}, {0.1f, 0.1f}, kAllLayers, false), nullptr) << "a query right after";
+    EXPECT_EQ(w.overlapBoxFirst({10.5f, 0}, {0.1f, 0.1f}, kAllLayers, false), &crate);
+    step(t);
+    EXPECT_EQ(bay.count("exit Cart"), 1);
+}
+
 }  // namespace

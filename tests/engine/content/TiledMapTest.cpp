@@ -17,15 +17,29 @@ using testing_support::ScratchDir;
 
 namespace {
 
-TEST(TiledMap, AMapIsReadOnceWhileItsFileStaysAsItWas) {
+// A content folder holding one fixture map as maps/m.tmj, with the fixtures' pictures.
+struct FixtureMapFolder {
+    explicit FixtureMapFolder(const char* fixture) : copied(copyFixture(dir.path(), fixture)) {}
+    static bool copyFixture(const std::filesystem::path& root, const char* fixture) {
+        std::filesystem::create_directories(root / "maps");
+        std::filesystem::copy_file(std::filesystem::path(GAME_FIXTURE_DIR) / "tilemaps" / fixture, root / "maps" / "m.tmj");
+        std::filesystem::copy(std::filesystem::path(GAME_FIXTURE_DIR) / "pictures", root / "pictures",
+                              std::filesystem::copy_options::recursive);
+        return true;
+    }
+    static Log& quiet(Log& log) {
+        log.setEcho(false);
+        return log;
+    }
     ScratchDir dir;
-    std::filesystem::create_directories(dir.path() / "maps");
-    std::filesystem::copy_file(std::filesystem::path(GAME_FIXTURE_DIR) / "tilemaps" / "steps.tmj", dir.path() / "maps" / "m.tmj");
-    std::filesystem::copy(std::filesystem::path(GAME_FIXTURE_DIR) / "pictures", dir.path() / "pictures",
-                          std::filesystem::copy_options::recursive);
+    bool copied;  // the files are in place before the library looks at the folder
     Log log;
-    log.setEcho(false);
-    ContentLibrary content(dir.path(), log);
+    ContentLibrary content{dir.path(), quiet(log)};
+};
+TEST(TiledMap, AMapIsReadOnceWhileItsFileStaysAsItWas) {
+    FixtureMapFolder folder("steps.tmj");
+    ScratchDir& dir = folder.dir;
+    ContentLibrary& content = folder.content;
     std::string error;
     auto first = TiledMap::load(content, "maps/m.tmj", error);
     ASSERT_TRUE(first) << error;
@@ -45,14 +59,9 @@ TEST(TiledMap, AMapIsReadOnceWhileItsFileStaysAsItWas) {
 // The objects of a kept map's layers are translated once for each place the map is put, and
 // again once the map is saved again.
 TEST(TiledMap, AKeptMapKeepsItsSceneObjectsForEachPlace) {
-    ScratchDir dir;
-    std::filesystem::create_directories(dir.path() / "maps");
-    std::filesystem::copy_file(std::filesystem::path(GAME_FIXTURE_DIR) / "tilemaps" / "objects.tmj", dir.path() / "maps" / "m.tmj");
-    std::filesystem::copy(std::filesystem::path(GAME_FIXTURE_DIR) / "pictures", dir.path() / "pictures",
-                          std::filesystem::copy_options::recursive);
-    Log log;
-    log.setEcho(false);
-    ContentLibrary content(dir.path(), log);
+    FixtureMapFolder folder("objects.tmj");
+    ScratchDir& dir = folder.dir;
+    ContentLibrary& content = folder.content;
     std::string error;
     auto map = TiledMap::load(content, "maps/m.tmj", error);
     ASSERT_TRUE(map) << error;

@@ -65,6 +65,19 @@ TEST(Step, StaysReachEveryComponentThatHearsThemOnBothSides) {
     EXPECT_EQ(hitLog.count("stay Zone"), 4);
 }
 
+// A world's contacts, down to the impulses Box2D keeps for its next step.
+std::vector<float> contactState(TestEngine& t) {
+    std::vector<float> out;
+    for (b2Contact* c = world(t).impl().world.GetContactList(); c; c = c->GetNext()) {
+        out.push_back(c->IsTouching());
+        for (int i = 0; i < c->GetManifold()->pointCount; ++i) {
+            out.push_back(c->GetManifold()->points[i].normalImpulse);
+            out.push_back(c->GetManifold()->points[i].tangentImpulse);
+        }
+    }
+    return out;
+}
+
 TEST(Step, StepsWhereEverythingSleepsEndAsBoxTwoDsFullStepWould) {
     // Two worlds alike, one of which takes every step through Box2D: a crate, and one on it, fall
     // into a zone and sleep there, a walker is sent off and comes to rest, a step length changes, the crate
@@ -99,7 +112,7 @@ TEST(Step, StepsWhereEverythingSleepsEndAsBoxTwoDsFullStepWould) {
             if (s == 250) scene->crate->addImpulse({0.5f, 0});  // along the ground, still on it
             world(scene->t).physicsStep(s >= 200 && s < 300 ? 0.01f : 0.02f);
         }
-        for (Rigidbody2D* (Scene::*rb) : {&Scene::crate, &Scene::top, &Scene::walker}) {
+        for (Rigidbody2D* Scene::*rb : {&Scene::crate, &Scene::top, &Scene::walker}) {
             const Rigidbody2D& a = *(full.*rb);
             const Rigidbody2D& b = *(skipping.*rb);
             ASSERT_EQ(a.position(), b.position());
@@ -107,19 +120,7 @@ TEST(Step, StepsWhereEverythingSleepsEndAsBoxTwoDsFullStepWould) {
         }
         ASSERT_EQ(full.zoneLog->events, skipping.zoneLog->events);
         ASSERT_EQ(full.crateLog->events, skipping.crateLog->events);
-        // The contacts, down to the impulses Box2D keeps for its next step.
-        auto impulses = [](Scene& scene) {
-            std::vector<float> out;
-            for (b2Contact* c = world(scene.t).impl().world.GetContactList(); c; c = c->GetNext()) {
-                out.push_back(c->IsTouching());
-                for (int i = 0; i < c->GetManifold()->pointCount; ++i) {
-                    out.push_back(c->GetManifold()->points[i].normalImpulse);
-                    out.push_back(c->GetManifold()->points[i].tangentImpulse);
-                }
-            }
-            return out;
-        };
-        ASSERT_EQ(impulses(full), impulses(skipping));
+        ASSERT_EQ(contactState(full.t), contactState(skipping.t));
     }
     EXPECT_EQ(world(full.t).impl().idleSteps, 0u);
     // Asleep before the walker goes, after it stops and after the knock; not at the change of
@@ -168,23 +169,14 @@ TEST(Step, StepsOfAWorldWithoutDynamicBodiesEndAsBoxTwoDsFullStepWould) {
             if (s >= 160 && s < 200) scene->guard->transform().translate({-0.05f, 0, 0});  // into the crate
             world(scene->t).physicsStep(0.02f);
         }
-        for (Rigidbody2D* (Scene::*rb) : {&Scene::guard, &Scene::cart, &Scene::crate}) {
+        for (Rigidbody2D* Scene::*rb : {&Scene::guard, &Scene::cart, &Scene::crate}) {
             if (!(full.*rb)) continue;
             ASSERT_EQ((full.*rb)->position(), (quiet.*rb)->position());
             ASSERT_EQ((full.*rb)->velocity(), (quiet.*rb)->velocity());
         }
         ASSERT_EQ(full.zoneLog->events, quiet.zoneLog->events);
         ASSERT_EQ(full.guardLog->events, quiet.guardLog->events);
-        auto contacts = [](Scene& scene) {
-            std::vector<float> out;
-            for (b2Contact* c = world(scene.t).impl().world.GetContactList(); c; c = c->GetNext()) {
-                out.push_back(c->IsTouching());
-                for (int i = 0; i < c->GetManifold()->pointCount; ++i)
-                    out.push_back(c->GetManifold()->points[i].normalImpulse);
-            }
-            return out;
-        };
-        ASSERT_EQ(contacts(full), contacts(quiet));
+        ASSERT_EQ(contactState(full.t), contactState(quiet.t));
     }
     EXPECT_EQ(world(full.t).impl().quietSteps, 0u);
     EXPECT_GT(world(quiet.t).impl().quietSteps, 20u);

@@ -459,13 +459,26 @@ void physics_detail::World::deliverAll(std::vector<TriggerEvent>& events) {
     for (const TriggerEvent& e : events) deliver(e);
 }
 
+bool physics_detail::World::anyBodyAwake() const {
+    for (const BodyRecord* b : movingBodies)
+        if (b->body->IsAwake()) return true;
+    return false;
+}
+
 bool physics_detail::World::idleStep(float dt) const {
     if (!skipIdleSteps || changedInLastStep || !changed.empty() || dt != lastBox2DStep) return false;
     // Box2D moves, and looks at the contacts of, awake bodies only: with none, its step only
     // clears flags its next step clears again.
-    for (const BodyRecord* b : movingBodies)
-        if (b->body->IsAwake()) return false;
-    return true;
+    return !anyBodyAwake();
+}
+
+bool physics_detail::World::quietStep(float dt) const {
+    // Without a dynamic body there is no contact to solve, and kinematic bodies asleep stay
+    // where they are: Box2D's solver would only walk over every body to find that out. A step
+    // of no length leaves the solver out and still takes in the boxes that came and moved.
+    // Box2D's warm starting keeps the length of its last step, so it must be this one's too.
+    if (!skipIdleSteps || kinematicTouchesAnything || dt != lastBox2DStep || proxiesTouched) return false;
+    return !anyBodyAwake();
 }
 
 void physics_detail::World::step(float dt) {

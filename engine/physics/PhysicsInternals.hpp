@@ -245,6 +245,14 @@ struct World : b2ContactListener, b2ContactFilter {
     float lastBox2DStep = -1;
     std::uint64_t idleSteps = 0;  // left out so far
     bool idleStep(float dt) const;
+    /// A step in which Box2D has nothing to solve is taken with no length. Box2D's full step
+    /// ends by looking for the pairs of boxes touched (refiltered, or of a body that changed
+    /// type), which its short step does only when told of a new or moved box: a step after a
+    /// touch is taken in full.
+    bool quietStep(float dt) const;
+    bool proxiesTouched = false;
+    std::uint64_t quietSteps = 0;  // taken so far
+    bool anyBodyAwake() const;  // of the dynamic and kinematic ones
     /// A collider with more boxes than this against the triggers asks the tree instead.
     static constexpr std::size_t kMostBoxTestsPerCollider = 256;
     static constexpr std::size_t kContactRoom = 256;
@@ -352,13 +360,6 @@ struct World : b2ContactListener, b2ContactFilter {
     /// b2World::QueryAABB, with the fixtures of parked bodies near the box, for callbacks that
     /// take every fixture they are shown (return true).
     void queryAABB(b2QueryCallback& callback, const b2AABB& box) const;
-    /// A step in which Box2D has nothing to solve is taken with no length. Box2D's full step
-    /// ends by looking for the pairs of boxes touched (refiltered, or of a body that changed
-    /// type), which its short step does only when told of a new or moved box: a step after a
-    /// touch is taken in full.
-    bool quietStep(float dt) const;
-    bool proxiesTouched = false;
-    std::uint64_t quietSteps = 0;  // taken so far
     /// A collider below its body's object watches its own transform while it hangs there.
     void watchCollider(ColliderRecord& c);
     void unwatchCollider(ColliderRecord& c);

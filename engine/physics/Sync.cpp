@@ -173,17 +173,6 @@ void physics_detail::World::queryAABB(b2QueryCallback& callback, const b2AABB& b
                 if (b2TestOverlap(grown, parkedFixtureBox(*c, i))) callback.ReportFixture(c->fixtures[i]);
 }
 
-bool physics_detail::World::quietStep(float dt) const {
-    // Without a dynamic body there is no contact to solve, and kinematic bodies asleep stay
-    // where they are: Box2D's solver would only walk over every body to find that out. A step
-    // of no length leaves the solver out and still takes in the boxes that came and moved.
-    // Box2D's warm starting keeps the length of its last step, so it must be this one's too.
-    if (!skipIdleSteps || kinematicTouchesAnything || dt != lastBox2DStep || proxiesTouched) return false;
-    for (const BodyRecord* b : movingBodies)
-        if (b->body->IsAwake()) return false;
-    return true;
-}
-
 bool physics_detail::wakesWhenMoved(const b2Body& body, bool kinematicTouchesAnything) {
     if (body.GetType() == b2_staticBody) return false;
     if (body.GetType() == b2_dynamicBody) return true;  // gravity and contacts act on it once awake
